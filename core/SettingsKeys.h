@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SettingsFile.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// Every key of the suite's settings file, named once with its owner and its default.
+/// Window code reads and writes keys through these, never through key strings of its own.
+namespace tavrix::settings {
+
+inline constexpr std::string_view kFileName = "tavrix.ini";
+inline constexpr std::string_view kSection = "Settings";
+
+/// The program that writes a key; the others at most read it.
+enum class Owner { Host, Quellor, Mivune, Sorpeli, Swr, Pomarit };
+
+struct TextKey
+{
+    std::string_view name;
+    Owner owner;
+    std::string_view defaultValue;
+};
+
+struct IntegerKey
+{
+    std::string_view name;
+    Owner owner;
+    std::int32_t defaultValue;
+};
+
+/// The top and left of one program's main window, in screen pixels.
+struct PositionKeys
+{
+    IntegerKey top;
+    IntegerKey left;
+};
+
+// The host's keys. The switch words are compared exactly: "on" is not "On".
+inline constexpr TextKey CallSign{"CallSign", Owner::Host, ""};
+inline constexpr TextKey Timer{"Timer", Owner::Host, "Off"};
+inline constexpr TextKey Beacon{"Beacon", Owner::Host, ""};
+/// Seconds of the user-defined interval. The running interval falls back to 25 ...
+inline constexpr IntegerKey BeaconTime{"Beacon-Time", Owner::Host, 25};
+/// ... while the beacon dialog proposes 20 when nothing is stored.
+inline constexpr std::int32_t kBeaconTimeDialogDefault = 20;
+inline constexpr TextKey SoundType{"Sound_Type", Owner::Host, ""};
+inline constexpr TextKey WavFile{"WavFile", Owner::Host, ""};
+/// Colour of the call sign packed as 0x00BBGGRR, written in decimal.
+inline constexpr IntegerKey FontColor{"Font_Color", Owner::Host, 0};
+inline constexpr IntegerKey FontSize{"Font_Size", Owner::Host, 36};
+inline constexpr TextKey FontName{"Font_Name", Owner::Host, "Arial"};
+inline constexpr TextKey FontStyle{"Font_Style", Owner::Host, ""};
+
+inline constexpr std::string_view kOn = "On";
+inline constexpr std::string_view kOff = "Off";
+
+inline constexpr PositionKeys HostPosition{{"IDTop", Owner::Host, 100}, {"IDLeft", Owner::Host, 100}};
+inline constexpr PositionKeys QuellorPosition{{"OhmTop", Owner::Quellor, 100}, {"OhmLeft", Owner::Quellor, 100}};
+inline constexpr PositionKeys MivunePosition{{"HarTop", Owner::Mivune, 100}, {"HarLeft", Owner::Mivune, 100}};
+inline constexpr PositionKeys SorpeliPosition{{"BPTop", Owner::Sorpeli, 100}, {"BPLeft", Owner::Sorpeli, 100}};
+inline constexpr PositionKeys SwrPosition{{"SWRTop", Owner::Swr, 100}, {"SWRLeft", Owner::Swr, 100}};
+inline constexpr PositionKeys PomaritPosition{{"RHTop", Owner::Pomarit, 100}, {"RHLeft", Owner::Pomarit, 100}};
+
+/// Every key name, for checks that span the table.
+inline constexpr std::array kAllKeyNames{
+    CallSign.name, Timer.name, Beacon.name, BeaconTime.name, SoundType.name, WavFile.name,
+    FontColor.name, FontSize.name, FontName.name, FontStyle.name,
+    HostPosition.top.name, HostPosition.left.name, QuellorPosition.top.name, QuellorPosition.left.name,
+    MivunePosition.top.name, MivunePosition.left.name, SorpeliPosition.top.name, SorpeliPosition.left.name,
+    SwrPosition.top.name, SwrPosition.left.name, PomaritPosition.top.name, PomaritPosition.left.name,
+};
+
+inline std::string read(const SettingsFile& file, const TextKey& key)
+{
+    return file.readString(kSection, key.name, key.defaultValue);
+}
+
+inline std::int32_t read(const SettingsFile& file, const IntegerKey& key)
+{
+    return file.readInteger(kSection, key.name, key.defaultValue);
+}
+
+inline void write(SettingsFile& file, const TextKey& key, std::string_view value)
+{
+    file.writeString(kSection, key.name, value);
+}
+
+inline void write(SettingsFile& file, const IntegerKey& key, std::int32_t value)
+{
+    file.writeInteger(kSection, key.name, value);
+}
+
+/// The host keeps the file beside its executable; `executableDirectory` ends with "/".
+inline std::string hostSettingsPath(std::string_view executableDirectory)
+{
+    return std::string(executableDirectory) + std::string(kFileName);
+}
+
+/// A tool keeps it in its working directory, joined as it stands.
+inline std::string toolSettingsPath(std::string_view workingDirectory)
+{
+    return std::string(workingDirectory) + "/" + std::string(kFileName);
+}
+
+} // namespace tavrix::settings
