@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QApplication>
+
+namespace tavrix::ui {
+
+/// The application object of every program. An error that escapes any event handler (a menu
+/// command, a button, a timer tick) ends that handler and reaches the operator in the default
+/// error box instead of ending the program.
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace tavrix::ui

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Dialogs.h"
+
+#include "InputBox.h"
+
+#include <QMessageBox>
+
+namespace tavrix::ui {
+
+namespace {
+
+Dialogs* g_replacement = nullptr;
+
+QString titleOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information:
+        return QStringLiteral("Information");
+    case MessageKind::Warning:
+        return QStringLiteral("Warning");
+    case MessageKind::Error:
+        return QStringLiteral("Error");
+    case MessageKind::Confirm:
+        return QStringLiteral("Confirm");
+    }
+    return {};
+}
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Confirm:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Answer QtDialogs::message(QWidget* parent, MessageKind kind, const QString& text, MessageButtons buttons)
+{
+    QMessageBox box(iconOf(kind), titleOf(kind), text, QMessageBox::NoButton, parent);
+    switch (buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        // Escape or the close box: the negative answer of the box.
+        return buttons == MessageButtons::YesNo ? Answer::No
+                                                : (buttons == MessageButtons::Ok ? Answer::Ok : Answer::Cancel);
+    }
+}
+
+QString QtDialogs::inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                            const QString& defaultText)
+{
+    InputBox box(caption, prompt, defaultText, parent);
+    box.exec();
+    return box.answer();
+}
+
+void QtDialogs::errorBox(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+Dialogs& dialogs()
+{
+    static QtDialogs real;
+    return g_replacement ? *g_replacement : real;
+}
+
+void setDialogs(Dialogs* replacement)
+{
+    g_replacement = replacement;
+}
+
+} // namespace tavrix::ui

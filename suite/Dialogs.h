@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tavrix::ui {
+
+/// The kind of a message box: its title ("Information", "Warning", "Error", "Confirm") and icon.
+enum class MessageKind { Information, Warning, Error, Confirm };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+
+/// The modal boxes the programs ask the operator with. Windows reach them through dialogs(),
+/// so that tests put scripted answers in place of modal loops.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    /// A message box titled by its kind; returns the button pressed.
+    virtual Answer message(QWidget* parent, MessageKind kind, const QString& text, MessageButtons buttons) = 0;
+
+    /// The input box: the edited text on OK, `defaultText` unchanged on Cancel.
+    virtual QString inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                             const QString& defaultText) = 0;
+
+    /// The default error box: `title` is the application title, `text` the finished message.
+    virtual void errorBox(QWidget* parent, const QString& title, const QString& text) = 0;
+};
+
+/// The real boxes, on screen.
+class QtDialogs : public Dialogs
+{
+public:
+    Answer message(QWidget* parent, MessageKind kind, const QString& text, MessageButtons buttons) override;
+    QString inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                     const QString& defaultText) override;
+    void errorBox(QWidget* parent, const QString& title, const QString& text) override;
+};
+
+/// The boxes in use: the real ones unless a test has put others in place.
+Dialogs& dialogs();
+
+/// Puts `replacement` in place (not owned); nullptr brings back the real boxes.
+void setDialogs(Dialogs* replacement);
+
+} // namespace tavrix::ui
