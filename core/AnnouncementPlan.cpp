@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AnnouncementPlan.h"
+
+#include "TextCase.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace tavrix {
+
+namespace {
+
+bool isLetterOrDigit(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+std::vector<std::string> announcementFiles(SoundType type, std::string_view callSign,
+                                           std::string_view executableDirectory, std::string_view waveFile)
+{
+    if (type == SoundType::File)
+        return {std::string(waveFile)};
+
+    const std::string_view folder = type == SoundType::Voice ? "wav_v/" : "wav_c/";
+    const char suffix = type == SoundType::Voice ? 'V' : 'C';
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < callSign.size(); ++i) {
+        const char c = callSign[i];
+        if (isLetterOrDigit(c)) {
+            files.push_back(std::string(executableDirectory) + std::string(folder) + c + suffix + ".wav");
+            continue;
+        }
+        // Blanks, "/" and the like have no sound of their own; a character beyond ASCII counts
+        // once, however many bytes it takes.
+        files.emplace_back();
+        while (i + 1 < callSign.size() && (static_cast<unsigned char>(callSign[i + 1]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return files;
+}
+
+std::string findIgnoringCase(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (path.empty() || fs::exists(path, error))
+        return path;
+    const fs::path wanted(path);
+    const std::string name = wanted.filename().string();
+    for (const auto& entry : fs::directory_iterator(wanted.parent_path(), error)) {
+        if (equalsIgnoringAsciiCase(entry.path().filename().string(), name))
+            return entry.path().string();
+    }
+    return path;
+}
+
+} // namespace tavrix
