@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AlsaPlayer.h"
+
+#include <alsa/asoundlib.h>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace tavrix {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Interleaved 16-bit frames from a wave file or from the built-in tone.
+class Source
+{
+public:
+    virtual ~Source() = default;
+    virtual int rate() const = 0;
+    virtual int channels() const = 0;
+    virtual std::int64_t frames() const = 0;
+    /// Up to `count` frames into `buffer`; 0 at the end.
+    virtual std::size_t read(std::int16_t* buffer, std::size_t count) = 0;
+
+    Clock::duration length() const
+    {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+            rate() > 0 ? static_cast<double>(frames()) / rate() : 0.0));
+    }
+};
+
+class FileSource : public Source
+{
+public:
+    /// The file as a source, or nothing when it is no playable wave file.
+    static std::unique_ptr<Source> open(const std::string& path)
+    {
+        struct stat status {};
+        // Only regular files: opening a FIFO or a device could wait for ever.
+        if (path.empty() || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            return nullptr;
+        SF_INFO info{};
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        if (!file)
+            return nullptr;
+        const int type = info.format & SF_FORMAT_TYPEMASK;
+        const bool wave = type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX || type == SF_FORMAT_RF64;
+        if (!wave || info.channels < 1 || info.channels > 8 || info.samplerate < 1000 || info.samplerate > 384000) {
+            sf_close(file);
+            return nullptr;
+        }
+        return std::unique_ptr<Source>(new FileSource(file, info));
+    }
+
+    ~FileSource() override { sf_close(m_file); }
+    int rate() const override { return m_info.samplerate; }
+    int channels() const override { return m_info.channels; }
+    std::int64_t frames() const override { return m_info.frames; }
+    std::size_t read(std::int16_t* buffer, std::size_t count) override
+    {
+        const sf_count_t n = sf_readf_short(m_file, buffer, static_cast<sf_count_t>(count));
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+
+private:
+    FileSource(SNDFILE* file, const SF_INFO& info) : m_file(file), m_info(info) {}
+    SNDFILE* m_file;
+    SF_INFO m_info;
+};
+
+/// A short two-note chime, for when not even the alert file can be played.
+class ToneSource : public Source
+{
+public:
+    ToneSource()
+    {
+        constexpr int kNote = kRate * 3 / 20; // 150 ms each
+        for (const double frequency : {880.0, 660.0}) {
+            for (int i = 0; i < kNote; ++i) {
+                const double edge = std::min({1.0, i / (kRate * 0.01), (kNote - i) / (kRate * 0.01)});
+                m_samples.push_back(static_cast<std::int16_t>(
+                    9000 * edge * std::sin(2 * std::numbers::pi * frequency * i / kRate)));
+            }
+        }
+    }
+    int rate() const override { return kRate; }
+    int channels() const override { return 1; }
+    std::int64_t frames() const override { return static_cast<std::int64_t>(m_samples.size()); }
+    std::size_t read(std::int16_t* buffer, std::size_t count) override
+    {
+        const std::size_t n = std::min(count, m_samples.size() - m_position);
+        std::copy_n(m_samples.begin() + static_cast<std::ptrdiff_t>(m_position), n, buffer);
+        m_position += n;
+        return n;
+    }
+
+private:
+    static constexpr int kRate = 22050;
+    std::vector<std::int16_t> m_samples;
+    std::size_t m_position = 0;
+};
+
+/// One open playback stream, written without blocking so that every wait has a deadline.
+class Stream
+{
+public:
+    ~Stream() { abandon(); }
+
+    bool isOpen() const { return m_pcm != nullptr; }
+    bool matches(const Source& source) const
+    {
+        return m_pcm && m_rate == source.rate() && m_channels == source.channels();
+    }
+
+    bool open(const std::string& device, const Source& source)
+    {
+        abandon();
+        // Non-blocking: a missing or busy device answers at once instead of waiting.
+        if (snd_pcm_open(&m_pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+            m_pcm = nullptr;
+            return false;
+        }
+        if (snd_pcm_set_params(m_pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
+                               static_cast<unsigned>(source.channels()), static_cast<unsigned>(source.rate()),
+                               1, 200000) < 0) {
+            abandon();
+            return false;
+        }
+        m_rate = source.rate();
+        m_channels = source.channels();
+        return true;
+    }
+
+    /// Writes all frames, waiting for room until `deadline`; on failure the stream is closed.
+    bool write(const std::int16_t* data, std::size_t frames, Clock::time_point deadline)
+    {
+        while (frames > 0) {
+            const snd_pcm_sframes_t n = snd_pcm_writei(m_pcm, data, frames);
+            if (n >= 0) {
+                data += static_cast<std::size_t>(n) * static_cast<std::size_t>(m_channels);
+                frames -= static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n == -EAGAIN) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                if (left.count() <= 0) {
+                    abandon();
+                    return false;
+                }
+                snd_pcm_wait(m_pcm, static_cast<int>(std::min<std::int64_t>(left.count(), 100)));
+                continue;
+            }
+            if (snd_pcm_recover(m_pcm, static_cast<int>(n), 1) < 0) {
+                abandon();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// Lets what was written play out, until `deadline` at the latest, and closes the stream.
+    void finish(Clock::time_point deadline)
+    {
+        if (!m_pcm)
+            return;
+        if (snd_pcm_drain(m_pcm) == -EAGAIN) {
+            while (snd_pcm_state(m_pcm) == SND_PCM_STATE_DRAINING && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        abandon();
+    }
+
+    void abandon()
+    {
+        if (m_pcm) {
+            snd_pcm_drop(m_pcm);
+            snd_pcm_close(m_pcm);
+            m_pcm = nullptr;
+        }
+    }
+
+private:
+    snd_pcm_t* m_pcm = nullptr;
+    int m_rate = 0;
+    int m_channels = 0;
+};
+
+} // namespace
+
+AlsaPlayer::AlsaPlayer(std::string alertFile, std::string device)
+    : m_alertFile(std::move(alertFile)), m_device(std::move(device))
+{
+}
+
+void AlsaPlayer::play(const std::vector<std::string>& files)
+{
+    Stream stream;
+    bool deviceMissing = false;
+    Clock::time_point deadline = Clock::now();
+    std::vector<std::int16_t> buffer;
+    for (const std::string& file : files) {
+        std::unique_ptr<Source> source = FileSource::open(file);
+        if (!source)
+            source = FileSource::open(m_alertFile);
+        if (!source)
+            source = std::make_unique<ToneSource>();
+        if (deviceMissing)
+            continue;
+
+        if (!stream.matches(*source)) {
+            stream.finish(deadline);
+            if (!stream.open(m_device, *source)) {
+                deviceMissing = true; // no sense in asking again within one announcement
+                continue;
+            }
+        }
+        // The file's own length plus a margin, counted from when its first frame is handed over:
+        // while earlier sound still plays, the stream's buffer is full and takes it later.
+        deadline = Clock::now() + source->length() + kMargin;
+        constexpr std::size_t kChunk = 2048;
+        buffer.resize(kChunk * static_cast<std::size_t>(source->channels()));
+        while (const std::size_t frames = source->read(buffer.data(), kChunk)) {
+            if (!stream.write(buffer.data(), frames, deadline))
+                break;
+        }
+    }
+    stream.finish(deadline);
+}
+
+} // namespace tavrix

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Remakes the host's spoken letter sounds wav_v/<char>V.wav for A-Z and 0-9: letters as the
+# ITU phonetic words (Alfa, Bravo, ...), digits as their names, the way operators identify.
+# Needs flite and sox (apt-get install flite sox). Output: RIFF WAVE, PCM 16-bit, mono, 22050 Hz.
+# Usage: host/sounds/make-voice.sh [output folder]   (default: wav_v next to this script)
+set -euo pipefail
+export LC_ALL=C
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+out=${1:-$here/wav_v}
+
+# flite's US English female voice: the clearest and most even of its built-in voices, and its
+# higher pitch stays intelligible through a transmitter's narrow audio passband.
+voice=slt
+stretch=1.1            # a little slower than flite's default pace, so each word is unhurried
+rate=22050
+peak_db=-1             # peak level after normalising
+pause=0.120            # silence after each word, so that words played back to back stay apart
+
+chars=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 0 1 2 3 4 5 6 7 8 9)
+
+# What flite is given to say. Some words are spelt the way they should sound, because flite's
+# dictionary reads them otherwise: "Alfa" and "Juliett" are the official spellings, which keep
+# an English speaker from saying "alpha" or "juliet" wrongly on foreign tongues; flite reads
+# the English spellings best. "Lima" would be the city in Ohio (LYE-ma), "Kilo" KILL-o, and
+# "Foxtrot" swallows its second o.
+declare -A say=(
+  [A]=Alpha  [B]=Bravo   [C]=Charlie [D]=Delta   [E]=Echo     [F]=Foxtrott [G]=Golf
+  [H]=Hotel  [I]=India   [J]=Juliet  [K]=Keelow  [L]=Leema    [M]=Mike     [N]=November
+  [O]=Oscar  [P]=Papa    [Q]=Quebec  [R]=Romeo   [S]=Sierra   [T]=Tango    [U]=Uniform
+  [V]=Victor [W]=Whiskey [X]="X ray" [Y]=Yankee  [Z]=Zulu
+  [0]=zero   [1]=one     [2]=two     [3]=three   [4]=four     [5]=five     [6]=six
+  [7]=seven  [8]=eight   [9]=nine
+)
+
+for tool in flite sox; do
+  command -v "$tool" >/dev/null || { echo "make-voice.sh: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+rm -rf "$out"
+mkdir -p "$out"
+
+for c in "${chars[@]}"; do
+  flite -voice "$voice" --setf duration_stretch="$stretch" -t "${say[$c]}" -o "$work/raw.wav"
+  # Normalise first so that the silence threshold means the same for every word; then cut the
+  # silence at both ends, soften the cut edges, resample, normalise the peak again and add the
+  # pause. -D: no dither, so every run writes the same bytes.
+  sox -D "$work/raw.wav" "$work/trimmed.wav" \
+    norm -1 \
+    silence 1 0.002 -45d reverse silence 1 0.002 -45d reverse
+  sox -D "$work/trimmed.wav" -r "$rate" -b 16 -c 1 -e signed-integer "$out/${c}V.wav" \
+    fade h 0.003 -0 0.015 \
+    rate -v "$rate" \
+    norm "$peak_db" \
+    pad 0 "$pause"
+done
+
+echo "made ${#chars[@]} voice sounds in $out"
