@@ -10,7 +10,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libxcb1-dev
-  libsndfile1-dev libasound2-dev libasound2-plugins alsa-utils
+  libsndfile1-dev libasound2-dev libasound2-plugins alsa-utils pulseaudio pulseaudio-utils
   libjpeg-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool trayer imagemagick

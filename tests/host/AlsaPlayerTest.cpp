@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real player on a device that plays in real time: a private PulseAudio null sink.
+#include "audio/AlsaPlayer.h"
+#include "tests/support/PulseNullSink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sndfile.h>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 22050;
+
+void writeTone(const std::string& path, double seconds, double frequency, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16)
+{
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<short> samples(static_cast<std::size_t>(seconds * kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<short>(8000 * std::sin(2 * std::numbers::pi * frequency * static_cast<double>(i) / kRate));
+    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+}
+
+double secondsToPlay(tavrix::SoundPlayer& player, const std::vector<std::string>& files)
+{
+    const auto start = Clock::now();
+    player.play(files);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class AlsaPlayerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_sink = new tavrix::test::PulseNullSink; }
+    static void TearDownTestSuite()
+    {
+        delete s_sink;
+        s_sink = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_sink->running())
+            GTEST_SKIP() << s_sink->why();
+        std::string pattern = (fs::temp_directory_path() / "tavrix-player-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern + "/";
+        writeTone(m_dir + "alert.wav", 0.4, 1000);
+    }
+    void TearDown() override
+    {
+        if (!m_dir.empty())
+            fs::remove_all(m_dir);
+    }
+
+    static tavrix::test::PulseNullSink* s_sink;
+    std::string m_dir;
+};
+
+tavrix::test::PulseNullSink* AlsaPlayerTest::s_sink = nullptr;
+
+TEST_F(AlsaPlayerTest, AFilePlaysForItsOwnLength)
+{
+    writeTone(m_dir + "one.wav", 1.0, 440);
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    const double seconds = secondsToPlay(player, {m_dir + "one.wav"});
+    EXPECT_GT(seconds, 0.95);
+    EXPECT_LT(seconds, 1.6);
+}
+
+TEST_F(AlsaPlayerTest, WhatCannotBePlayedIsReplacedByTheAlert)
+{
+    std::ofstream(m_dir + "corrupt.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEfmt garbage garbage";
+    std::ofstream(m_dir + "empty.wav", std::ios::binary);
+    writeTone(m_dir + "not-a-wave.wav", 1.0, 440, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+    fs::create_directory(m_dir + "folder.wav");
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    const std::vector<std::string> files{m_dir + "corrupt.wav", m_dir + "empty.wav", m_dir + "not-a-wave.wav",
+                                         m_dir + "folder.wav", m_dir + "missing.wav", ""};
+    // Six alerts of 0.4 s, one after another.
+    const double seconds = secondsToPlay(player, files);
+    EXPECT_GT(seconds, 6 * 0.4 - 0.05);
+    EXPECT_LT(seconds, 6 * 0.4 + 0.6);
+}
+
+TEST_F(AlsaPlayerTest, WithoutAnAlertFileABuiltInToneStillSounds)
+{
+    tavrix::AlsaPlayer player(m_dir + "no-alert.wav");
+    const double seconds = secondsToPlay(player, {m_dir + "missing.wav"});
+    EXPECT_GT(seconds, 0.25);
+    EXPECT_LT(seconds, 1.0);
+}
+
+TEST_F(AlsaPlayerTest, LettersFollowEachOtherWithoutGaps)
+{
+    std::vector<std::string> letters;
+    for (int i = 0; i < 6; ++i) {
+        letters.push_back(m_dir + "letter" + std::to_string(i) + ".wav");
+        writeTone(letters.back(), 0.15, 440 + 110 * i);
+    }
+    const std::string capture = m_dir + "capture.raw";
+    s_sink->startRecording(capture, kRate);
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    player.play(letters);
+    s_sink->stopRecording();
+
+    std::ifstream in(capture, std::ios::binary);
+    std::vector<short> samples((std::istreambuf_iterator<char>(in)), {});
+    samples.resize(fs::file_size(capture) / 2);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+
+    // Loudness in 5 ms windows: the sound runs from the first loud window to the last one, and
+    // no window in between may be quiet.
+    constexpr std::size_t kWindow = kRate / 200;
+    std::vector<bool> loud;
+    for (std::size_t start = 0; start + kWindow <= samples.size(); start += kWindow) {
+        double energy = 0;
+        for (std::size_t i = start; i < start + kWindow; ++i)
+            energy += double(samples[i]) * samples[i];
+        loud.push_back(std::sqrt(energy / kWindow) > 1000);
+    }
+    const auto first = std::find(loud.begin(), loud.end(), true);
+    const auto last = std::find(loud.rbegin(), loud.rend(), true).base();
+    ASSERT_NE(first, loud.end()) << "nothing was heard";
+    EXPECT_EQ(std::count(first, last, false), 0) << "a gap between letters";
+    const double heard = double(last - first) * kWindow / kRate;
+    EXPECT_NEAR(heard, 6 * 0.15, 0.02);
+}
+
+TEST_F(AlsaPlayerTest, AMissingDeviceGivesUpAtOnce)
+{
+    writeTone(m_dir + "one.wav", 1.0, 440);
+    tavrix::AlsaPlayer player(m_dir + "alert.wav", "tavrix_no_such_device");
+    EXPECT_LT(secondsToPlay(player, {m_dir + "one.wav", m_dir + "one.wav"}), 0.2);
+}
+
+TEST_F(AlsaPlayerTest, AStalledDeviceHoldsNoLongerThanTheLengthAndTheMargin)
+{
+    writeTone(m_dir + "half.wav", 0.5, 440);
+    s_sink->suspend(true);
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    const double seconds = secondsToPlay(player, {m_dir + "half.wav"});
+    s_sink->suspend(false);
+    const double margin = std::chrono::duration<double>(tavrix::AlsaPlayer::kMargin).count();
+    EXPECT_LT(seconds, 0.5 + margin + 0.3);
+}
+
+} // namespace

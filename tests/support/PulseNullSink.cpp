@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PulseNullSink.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace tavrix::test {
+
+namespace {
+
+// Runs a program (no shell) and waits for it; true on exit status 0.
+bool run(std::vector<std::string> args, const std::string& output = "/dev/null")
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+PulseNullSink::PulseNullSink()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-pulse-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        m_why = "no temporary folder";
+        return;
+    }
+    m_runtimeDir = pattern;
+    ::setenv("XDG_RUNTIME_DIR", m_runtimeDir.c_str(), 1);
+    ::unsetenv("PULSE_SERVER");
+    // norewinds=1: without it every new stream stalls a second or two at its start.
+    if (!run({"pulseaudio", "--daemonize=yes", "--system=false", "--exit-idle-time=-1", "-n", "--disallow-exit",
+              "--use-pid-file=yes", "--log-target=file:" + m_runtimeDir + "/pulse.log",
+              "--load=module-null-sink sink_name=test norewinds=1 rate=48000",
+              "--load=module-native-protocol-unix auth-anonymous=1"})) {
+        m_why = "pulseaudio did not start (is it installed?)";
+        return;
+    }
+    for (int i = 0; i < 100 && !m_running; ++i) {
+        m_running = run({"pactl", "info"});
+        if (!m_running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!m_running) {
+        m_why = "pulseaudio does not answer";
+        return;
+    }
+    run({"pactl", "set-default-sink", "test"});
+}
+
+PulseNullSink::~PulseNullSink()
+{
+    stopRecording();
+    // By its own pid file, never by name: other servers on this machine are not ours.
+    std::ifstream pidFile(m_runtimeDir + "/pulse/pid");
+    pid_t pid = 0;
+    if (pidFile >> pid && pid > 0) {
+        ::kill(pid, SIGTERM);
+        for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!m_runtimeDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_runtimeDir, ignored);
+    }
+}
+
+void PulseNullSink::startRecording(const std::string& file, int rate)
+{
+    std::vector<std::string> args{"parec", "-d", "test.monitor", "--format=s16le", "--rate=" + std::to_string(rate),
+                                  "--channels=1", "--raw", "--latency-msec=10"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnp(&m_recorder, "parec", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // let the recorder's stream settle
+}
+
+void PulseNullSink::stopRecording()
+{
+    if (m_recorder > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the tail of what played
+        ::kill(m_recorder, SIGTERM);
+        ::waitpid(m_recorder, nullptr, 0);
+        m_recorder = -1;
+    }
+}
+
+void PulseNullSink::suspend(bool on)
+{
+    run({"pactl", "suspend-sink", "test", on ? "1" : "0"});
+}
+
+} // namespace tavrix::test
