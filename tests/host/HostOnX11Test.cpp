@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real host program on a real X server: one instance only, the hidden presence window that
+// the tools look for, and the settings stored when its window closes.
+#include "core/PresenceMarker.h"
+#include "core/SettingsFile.h"
+#include "suite/X11Windows.h"
+#include "tests/support/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace tavrix::test;
+
+namespace {
+
+std::uint32_t windowTitled(const std::string& title)
+{
+    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
+        if (window.title == title)
+            return window.id;
+    return 0;
+}
+
+TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
+{
+    XvfbServer x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+
+    std::string pattern = (fs::temp_directory_path() / "tavrix-host-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string dir = pattern + "/";
+    fs::copy_file(TAVRIX_EXE, dir + "tavrix");
+    std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=Q1XY\nTimer=On\nIDTop=40\nIDLeft=60\n";
+
+    Process host({dir + "tavrix"}, dir);
+    ASSERT_TRUE(waitFor([] { return tavrix::ui::findWindowByClass("TIDMain1") != 0; }, 15)) << "no host window";
+    const std::uint32_t mainWindow = tavrix::ui::findWindowByClass("TIDMain1");
+
+    bool presenceFound = false;
+    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows()) {
+        if (window.title == tavrix::kPresenceMarker) {
+            presenceFound = true;
+            EXPECT_FALSE(window.mapped) << "the presence window is never shown";
+            EXPECT_EQ(window.className, "TIDSet2");
+        }
+    }
+    EXPECT_TRUE(presenceFound);
+    EXPECT_NE(tavrix::ui::findWindowByName("tAVRIX sETTINGS"), 0u);
+
+    // A second start shows its box and ends when it is closed; the first host goes on.
+    Process second({dir + "tavrix"}, dir);
+    ASSERT_TRUE(waitFor([] { return windowTitled("Information") != 0; }, 15)) << "no box from the second start";
+    EXPECT_TRUE(second.running());
+    const std::string box = std::to_string(windowTitled("Information"));
+    EXPECT_TRUE(runProgram({"xdotool", "windowfocus", "--sync", box}));
+    EXPECT_TRUE(runProgram({"xdotool", "key", "Return"}));
+    EXPECT_EQ(second.wait(10), 0);
+    EXPECT_TRUE(host.running());
+
+    // Closed as by its close box, the host stores its settings and its presence window goes.
+    closeWindow(mainWindow);
+    EXPECT_EQ(host.wait(10), 0);
+    const tavrix::SettingsFile settings(dir + "tavrix.ini");
+    EXPECT_EQ(settings.readString("Settings", "Timer", ""), "On");
+    EXPECT_EQ(settings.readString("Settings", "Beacon", ""), "Off");
+    EXPECT_EQ(settings.readString("Settings", "Sound_Type", ""), "CV");
+    EXPECT_EQ(settings.readInteger("Settings", "IDTop", 0), 40);
+    EXPECT_EQ(settings.readInteger("Settings", "IDLeft", 0), 60);
+    EXPECT_EQ(tavrix::ui::findWindowByName(tavrix::kPresenceMarker), 0u);
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace tavrix::test {
+
+/// A private X server (Xvfb) on a display number of its own choosing; this process's DISPLAY
+/// points at it while it runs. Stopped on destruction.
+class XvfbServer
+{
+public:
+    XvfbServer();
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    bool running() const { return !m_display.empty(); }
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+/// A program started without a shell, with this process's environment.
+class Process
+{
+public:
+    Process(std::vector<std::string> args, const std::string& workingDirectory);
+    ~Process(); ///< kills the program if it still runs
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    /// Waits up to `seconds` for the program to end; its exit status, or -1 if it still runs.
+    int wait(double seconds);
+    bool running();
+
+private:
+    pid_t m_pid = -1;
+    int m_status = -1;
+};
+
+/// Runs a program to its end (no shell); true when it exits with status 0.
+bool runProgram(std::vector<std::string> args);
+
+/// Polls `condition` every 20 ms for up to `seconds`.
+template <class Condition>
+bool waitFor(Condition condition, double seconds);
+
+} // namespace tavrix::test
+
+#include <chrono>
+#include <thread>
+
+template <class Condition>
+bool tavrix::test::waitFor(Condition condition, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+namespace tavrix::test {
+/// Asks a top-level window to close, as its close box would (WM_DELETE_WINDOW).
+void closeWindow(std::uint32_t window);
+} // namespace tavrix::test
