@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How long a six-letter announcement holds the host beyond the summed length of its letter
+// sounds, on a device that plays in real time (a private PulseAudio null sink). Whatever gaps
+// come between the letters are part of that figure.
+#include "audio/AlsaPlayer.h"
+#include "tests/support/PulseNullSink.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <sndfile.h>
+#include <vector>
+
+namespace {
+
+std::string writeLetter(const std::string& dir, int index, double seconds)
+{
+    const std::string path = dir + "/letter" + std::to_string(index) + ".wav";
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    std::vector<short> samples(static_cast<std::size_t>(seconds * info.samplerate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<short>(6000 * std::sin(2 * std::numbers::pi * 700 * double(i) / info.samplerate));
+    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+    return path;
+}
+
+void SixLetterAnnouncement(benchmark::State& state)
+{
+    tavrix::test::PulseNullSink sink;
+    if (!sink.running()) {
+        state.SkipWithError(sink.why().c_str());
+        return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-bench-XXXXXX").string();
+    const std::string dir = ::mkdtemp(pattern.data());
+    std::vector<std::string> letters;
+    double summed = 0;
+    for (int i = 0; i < 6; ++i) {
+        const double seconds = 0.3 + 0.05 * i;
+        letters.push_back(writeLetter(dir, i, seconds));
+        summed += std::round(seconds * 22050) / 22050;
+    }
+    tavrix::AlsaPlayer player(dir + "/alert.wav");
+    double beyond = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        player.play(letters);
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        beyond += elapsed - summed;
+    }
+    state.counters["beyond_length_ms"] = benchmark::Counter(1000 * beyond / double(state.iterations()));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(SixLetterAnnouncement)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
