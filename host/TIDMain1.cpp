@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TIDMain1.h"
 
+#include "Launcher.h"
 #include "PreciseTicker.h"
+#include "TAboutFRM.h"
 #include "TbeForm.h"
 #include "core/AnnouncementPlan.h"
 #include "core/CallSign.h"
@@ -19,6 +21,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <algorithm>
 
 namespace tavrix {
@@ -32,6 +36,24 @@ constexpr auto kFirstRunWelcome =
     "Welcome to Tavrix.\n\nTavrix identifies your station on the air with your call sign, so it needs "
     "your call sign first. Press OK to enter it in the next box, or Cancel to exit.";
 constexpr auto kCallSignPrompt = "Please Enter Your Callsign";
+
+// The suite's programs, each with one item in the Programs menu and one in the tray menu.
+struct LaunchItem
+{
+    const char* programsItem;
+    const char* trayItem;
+    const char* caption;
+    const char* program;
+};
+constexpr LaunchItem kLaunchTable[] = {
+    {"Sorpeli2", "Sorpeli1", "&Sorpeli", "sorpeli"},
+    {"ERP2", "ERP1", "&ERP Calc", "erp"},
+    {"UTC2", "UTC1", "&UTC Clock", "utc"},
+    {"SWRCalc2", "SWRCalc1", "&SWR Calc", "swr"},
+    {"Pomarit1", "Pomarit2", "&Horizon Calc", "pomarit"},
+    {"g1", "OhmsLaw1", "&Ohms Law", "quellor"},
+    {"HarmonicCalc1", "HarmonicCals1", "&Harmonic Calc", "mivune"},
+};
 
 QString fromStd(const std::string& text)
 {
@@ -81,6 +103,8 @@ TIDMain1::TIDMain1(std::string executableDirectory, SoundPlayer& player, QWidget
     connect(Timer, &PreciseTicker::tick, this, [this] { ui::guarded(this, [this] { TimerTimer(); }); });
     connect(Timer2, &PreciseTicker::tick, this, [this] { ui::guarded(this, [this] { Timer2Timer(); }); });
 
+    AboutFRM = new TAboutFRM(this);
+    buildTray();
     buildMenus();
     setFixedSize(290, 98 + menuBar()->sizeHint().height());
 
@@ -105,8 +129,14 @@ QAction* TIDMain1::addItem(QMenu* menu, const char* name, const QString& caption
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     if (handler)
-        connect(action, &QAction::triggered, this, [this, handler] { ui::guarded(this, [&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { command(handler); });
     return action;
+}
+
+void TIDMain1::command(void (TIDMain1::*handler)())
+{
+    ui::guarded(this, [&] { (this->*handler)(); });
+    showCycle();
 }
 
 void TIDMain1::buildMenus()
@@ -145,16 +175,16 @@ void TIDMain1::buildMenus()
     QMenu* soundType = submenu(settingsMenu, "ToggleSType", QStringLiteral("&Sound Type"));
     Voice1 = addItem(soundType, "Voice1", QStringLiteral("&Voice"), &TIDMain1::Voice1Click);
     CW1 = addItem(soundType, "CW1", QStringLiteral("&CW"), &TIDMain1::CW1Click);
-    File1 = addItem(soundType, "File1", QStringLiteral("&File"), nullptr);
+    File1 = addItem(soundType, "File1", QStringLiteral("&File"), &TIDMain1::File1Click);
     radioGroup({Voice1, CW1, File1});
 
     TestSelectedSound1 = addItem(settingsMenu, "TestSelectedSound1", QStringLiteral("Test S&ound"),
                                  &TIDMain1::TestSelectedSound1Click);
-    WaveFile1 = addItem(settingsMenu, "WaveFile1", QStringLiteral("Select &Wav File"), nullptr);
-    Callsign1 = addItem(settingsMenu, "Callsign1", QStringLiteral("Change &Callsign"), nullptr);
-    Font1 = addItem(settingsMenu, "Font1", QStringLiteral("Select &Font"), nullptr);
+    WaveFile1 = addItem(settingsMenu, "WaveFile1", QStringLiteral("Select &Wav File"), &TIDMain1::WaveFile1Click);
+    Callsign1 = addItem(settingsMenu, "Callsign1", QStringLiteral("Change &Callsign"), &TIDMain1::CallSign1Click);
+    Font1 = addItem(settingsMenu, "Font1", QStringLiteral("Select &Font"), &TIDMain1::Font1Click);
     settingsMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
-    About1 = addItem(settingsMenu, "About1", QStringLiteral("&About"), nullptr);
+    About1 = addItem(settingsMenu, "About1", QStringLiteral("&About"), &TIDMain1::About1Click);
     Exit2 = addItem(settingsMenu, "Exit2", QStringLiteral("E&xit"), nullptr);
     connect(Exit2, &QAction::triggered, this, &QWidget::close);
 
@@ -162,14 +192,59 @@ void TIDMain1::buildMenus()
     programs->setObjectName(QStringLiteral("Extras1"));
     programs->menuAction()->setStatusTip(QStringLiteral("Access Extra Programs"));
     programs->menuAction()->setToolTip(QStringLiteral("Access Extra Programs"));
+    addProgramItems(programs, false);
 
     Reset1 = bar->addAction(QStringLiteral("R&eset"));
     Reset1->setObjectName(QStringLiteral("Reset1"));
     Reset1->setStatusTip(QStringLiteral("If it's Off turn it On, if it's On Reset it..."));
     Reset1->setToolTip(Reset1->statusTip());
-    connect(Reset1, &QAction::triggered, this, [this] { ui::guarded(this, [this] { Reset1Click(); }); });
+    connect(Reset1, &QAction::triggered, this, [this] { command(&TIDMain1::Reset1Click); });
 
     showCycle();
+}
+
+void TIDMain1::addProgramItems(QMenu* menu, bool tray)
+{
+    for (const LaunchItem& item : kLaunchTable) {
+        QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+        action->setObjectName(QString::fromLatin1(tray ? item.trayItem : item.programsItem));
+        connect(action, &QAction::triggered, this, [this, program = item.program] {
+            ui::guarded(this, [&] { Launch(program, m_executableDirectory); });
+        });
+    }
+}
+
+void TIDMain1::buildTray()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QMenu* onOff = PopupMenu1->addMenu(QStringLiteral("On/Off"));
+    onOff->setObjectName(QStringLiteral("OnOff2"));
+    On3 = addItem(onOff, "On3", QStringLiteral("Turn &On"), &TIDMain1::On1Click);
+    Off3 = addItem(onOff, "Off3", QStringLiteral("Turn O&ff"), &TIDMain1::Off1Click);
+    auto* group = new QActionGroup(this);
+    for (QAction* item : {On3, Off3}) {
+        item->setCheckable(true);
+        group->addAction(item);
+    }
+    Reset2 = addItem(PopupMenu1, "Reset2", QStringLiteral("&Reset"), &TIDMain1::Reset1Click);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    addProgramItems(PopupMenu1, true);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    exit1 = addItem(PopupMenu1, "exit1", QStringLiteral("E&xit"), nullptr);
+    connect(exit1, &QAction::triggered, this, &QWidget::close);
+
+    // In the tray from the main window's creation on, with its first picture until the ID is
+    // switched on or off.
+    PGTrayIcon951 = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/tray0.png")), this);
+    PGTrayIcon951->setObjectName(QStringLiteral("PGTrayIcon951"));
+    PGTrayIcon951->setToolTip(QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+    PGTrayIcon951->setContextMenu(PopupMenu1);
+    connect(PGTrayIcon951, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::MiddleClick)
+            PGTrayIcon951Click();
+    });
+    PGTrayIcon951->show();
 }
 
 bool TIDMain1::FormCreate()
@@ -324,6 +399,97 @@ void TIDMain1::CW1Click()
     setSoundType(SoundType::Cw);
 }
 
+void TIDMain1::File1Click()
+{
+    if (!m_waveFile.empty()) {
+        setSoundType(SoundType::File);
+        return;
+    }
+    ui::dialogs().message(this, ui::MessageKind::Information, QStringLiteral("Please Choose A WaveFile."),
+                          ui::MessageButtons::Ok);
+    WaveFile1Click();
+}
+
+void TIDMain1::WaveFile1Click()
+{
+    const auto path = ui::dialogs().saveFileName(this, QStringLiteral("Wav Files (*.wav)"), m_lastWavePath);
+    if (!path)
+        return;
+    m_lastWavePath = *path;
+    m_waveFile = path->toStdString();
+    keys::write(m_settings, keys::WavFile, m_waveFile);
+    File1Click();
+}
+
+void TIDMain1::CallSign1Click()
+{
+    const QString shown = Label1->text();
+    m_callSign = keys::read(m_settings, keys::CallSign);
+    ui::Dialogs& boxes = ui::dialogs();
+    const QString prompt = QString::fromUtf8(kCallSignPrompt);
+    QString entry = boxes.inputBox(this, QStringLiteral("Callsign Input Box"), prompt, fromStd(m_callSign));
+    if (entry.isEmpty())
+        entry = fromStd(m_callSign);
+    while (!checkCall(entry.toStdString()))
+        entry = boxes.inputBox(this, QStringLiteral("Callsign Not Valid."), prompt, entry);
+    if (entry == shown)
+        return;
+    const QString question = QStringLiteral("Do You Want To Save ") + entry + QStringLiteral("\r\nAs the Registered Callsign?");
+    if (boxes.message(this, ui::MessageKind::Confirm, question, ui::MessageButtons::YesNo) != ui::Answer::Yes)
+        return;
+    m_callSign = toUpperAscii(entry.toStdString());
+    Label1->setText(fromStd(m_callSign));
+    keys::write(m_settings, keys::CallSign, m_callSign);
+}
+
+void TIDMain1::Font1Click()
+{
+    const ui::Dialogs::FontChoice current{Label1->font(), Label1->palette().color(QPalette::WindowText)};
+    auto showFont = [this](const ui::Dialogs::FontChoice& choice) {
+        Label1->setFont(choice.font);
+        QPalette palette = Label1->palette();
+        palette.setColor(QPalette::WindowText, choice.color);
+        Label1->setPalette(palette);
+    };
+    // Apply shows the font on the call sign and stores nothing.
+    const auto chosen = ui::dialogs().chooseFont(this, current, showFont);
+    if (!chosen)
+        return;
+    showFont(*chosen);
+    const QFont& font = chosen->font;
+    keys::write(m_settings, keys::FontName, font.family().toStdString());
+    keys::write(m_settings, keys::FontSize, font.pointSize() > 0 ? font.pointSize() : -font.pixelSize());
+    keys::write(m_settings, keys::FontColor,
+                packColor({chosen->color.red(), chosen->color.green(), chosen->color.blue()}));
+    keys::write(m_settings, keys::FontStyle,
+                styleSetToText({font.bold(), font.italic(), font.underline(), font.strikeOut()}));
+}
+
+void TIDMain1::About1Click()
+{
+    AboutFRM->exec();
+}
+
+void TIDMain1::PGTrayIcon951Click()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TIDMain1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Minimized, the host goes into the tray: its other windows close and the main window leaves
+    // the screen and the task bar. Without a tray to come back from, it stays an ordinary
+    // minimized window.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        AboutFRM->reject();
+        beForm->reject();
+        QTimer::singleShot(0, this, &QWidget::hide);
+    }
+}
+
 void TIDMain1::setSoundType(SoundType type)
 {
     m_cycle.setSoundType(type);
@@ -374,6 +540,8 @@ void TIDMain1::showCycle()
     Voice1->setChecked(m_cycle.soundType() == SoundType::Voice);
     CW1->setChecked(m_cycle.soundType() == SoundType::Cw);
     File1->setChecked(m_cycle.soundType() == SoundType::File);
+    On3->setChecked(m_cycle.isOn());
+    Off3->setChecked(!m_cycle.isOn());
 
     // A timer that already runs goes on without restarting.
     const IntervalTimer running = m_cycle.runningTimer();
@@ -405,8 +573,9 @@ void TIDMain1::showStateLine()
     setWindowTitle(fromStd(m_cycle.stateLine()));
 }
 
-void TIDMain1::showTrayPicture(bool)
+void TIDMain1::showTrayPicture(bool idOn)
 {
+    PGTrayIcon951->setIcon(QIcon(idOn ? QStringLiteral(":/icons/ht2.png") : QStringLiteral(":/icons/ht.png")));
 }
 
 } // namespace tavrix

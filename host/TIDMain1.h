@@ -13,10 +13,12 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QSystemTrayIcon;
 
 namespace tavrix {
 
 class PreciseTicker;
+class TAboutFRM;
 class TbeForm;
 
 /// The host's main window: the call sign in large letters over the ID cycle's progress bar,
@@ -48,6 +50,10 @@ public:
     PreciseTicker* Timer = nullptr;
     PreciseTicker* Timer2 = nullptr;
     TbeForm* beForm = nullptr;
+    TAboutFRM* AboutFRM = nullptr;
+    QSystemTrayIcon* PGTrayIcon951 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction *On3 = nullptr, *Off3 = nullptr, *Reset2 = nullptr, *exit1 = nullptr;
 
 public slots:
     void On1Click();
@@ -57,16 +63,28 @@ public slots:
     void N10Click();
     void Voice1Click();
     void CW1Click();
+    void File1Click();
+    void WaveFile1Click();
+    void CallSign1Click();
+    void Font1Click();
+    void About1Click();
+    void PGTrayIcon951Click();
     void TestSelectedSound1Click();
     void TimerTimer();
     void Timer2Timer();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (TIDMain1::*handler)());
+    void buildTray();
+    void addProgramItems(QMenu* menu, bool tray);
+    /// Runs a command; whatever it raises goes to the error box, and the menus then show the
+    /// choices as they are (a radio item Qt checked by itself is put right).
+    void command(void (TIDMain1::*handler)());
     bool firstRunDialogue();
     void applyStoredFont();
     void FormClose();
@@ -88,6 +106,7 @@ private:
     IdCycle m_cycle;
     std::string m_callSign;
     std::string m_waveFile;
+    QString m_lastWavePath; // where the file dialog opens, for this run
 };
 
 } // namespace tavrix

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Dialogs.h"
 
+#include "FontDialog.h"
 #include "InputBox.h"
+
+#include <QFileDialog>
 
 #include <QMessageBox>
 
@@ -85,6 +88,24 @@ void QtDialogs::errorBox(QWidget* parent, const QString& title, const QString& t
 {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& filter, const QString& initialPath)
+{
+    const QString path = QFileDialog::getSaveFileName(parent, QString(), initialPath, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<Dialogs::FontChoice> QtDialogs::chooseFont(QWidget* parent, const FontChoice& initial,
+                                                         const std::function<void(const FontChoice&)>& apply)
+{
+    FontDialog dialog(initial, parent);
+    QObject::connect(&dialog, &FontDialog::applied, &dialog, [&] { apply(dialog.choice()); });
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
 }
 
 Dialogs& dialogs()

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -28,6 +32,21 @@ public:
 
     /// The default error box: `title` is the application title, `text` the finished message.
     virtual void errorBox(QWidget* parent, const QString& title, const QString& text) = 0;
+
+    /// The file-save dialog with one filter ("Wav Files (*.wav)"), opening at `initialPath`;
+    /// the chosen path, or nothing when cancelled.
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& filter, const QString& initialPath) = 0;
+
+    /// A font with its colour, as the font dialog edits them.
+    struct FontChoice
+    {
+        QFont font;
+        QColor color;
+    };
+    /// The font dialog with its effects (strike-out, underline, colour) and an Apply button
+    /// that hands the current choice to `apply`; the choice on OK, nothing on Cancel.
+    virtual std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial,
+                                                 const std::function<void(const FontChoice&)>& apply) = 0;
 };
 
 /// The real boxes, on screen.
@@ -38,6 +57,9 @@ public:
     QString inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                      const QString& defaultText) override;
     void errorBox(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> saveFileName(QWidget* parent, const QString& filter, const QString& initialPath) override;
+    std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial,
+                                         const std::function<void(const FontChoice&)>& apply) override;
 };
 
 /// The boxes in use: the real ones unless a test has put others in place.

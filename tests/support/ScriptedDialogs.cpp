@@ -41,3 +41,34 @@ void ScriptedDialogs::errorBox(QWidget*, const QString& title, const QString& te
 }
 
 } // namespace tavrix::test
+
+namespace tavrix::test {
+
+std::optional<QString> ScriptedDialogs::saveFileName(QWidget*, const QString& filter, const QString& initialPath)
+{
+    m_shown.push_back({Shown::Type::SaveFile, QString(), filter, initialPath});
+    QString next;
+    if (!m_paths.empty()) {
+        next = m_paths.front();
+        m_paths.pop_front();
+    }
+    if (next.isEmpty())
+        return std::nullopt;
+    return next;
+}
+
+std::optional<ScriptedDialogs::FontChoice>
+ScriptedDialogs::chooseFont(QWidget*, const FontChoice& initial, const std::function<void(const FontChoice&)>& apply)
+{
+    m_shown.push_back({Shown::Type::Font, QStringLiteral("Font"), QString(), QString()});
+    lastFontShown = initial;
+    if (m_fonts.empty())
+        return std::nullopt;
+    const FontScript script = m_fonts.front();
+    m_fonts.pop_front();
+    for (const FontChoice& choice : script.applied)
+        apply(choice);
+    return script.final;
+}
+
+} // namespace tavrix::test

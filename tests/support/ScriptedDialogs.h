@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <vector>
 
 namespace tavrix::test {
 
@@ -16,7 +17,7 @@ class ScriptedDialogs : public ui::Dialogs
 public:
     struct Shown
     {
-        enum class Type { Message, Input, Error } type;
+        enum class Type { Message, Input, Error, SaveFile, Font } type;
         QString title;  // the kind's title, the input box caption or the error box title
         QString text;   // the message, or the input box prompt
         QString defaultText;
@@ -31,6 +32,14 @@ public:
     void answer(ui::Answer answer) { m_answers.push_back(answer); }
     /// The next input box returns this text (else its default, as Cancel would).
     void type(const QString& text) { m_inputs.push_back(text); }
+    /// The next save dialog returns this path; an empty one means Cancel (the default).
+    void choosePath(const QString& path) { m_paths.push_back(path); }
+    /// The next font dialog: each choice in `applied` is applied in turn, then `final` is the
+    /// OK answer (nothing: Cancel, the default).
+    void chooseFont(std::vector<FontChoice> applied, std::optional<FontChoice> final)
+    {
+        m_fonts.push_back({std::move(applied), std::move(final)});
+    }
 
     const QList<Shown>& shown() const { return m_shown; }
     void clear() { m_shown.clear(); }
@@ -40,8 +49,21 @@ public:
     QString inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                      const QString& defaultText) override;
     void errorBox(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> saveFileName(QWidget* parent, const QString& filter, const QString& initialPath) override;
+    std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial,
+                                         const std::function<void(const FontChoice&)>& apply) override;
+
+    /// The initial choice the last font dialog opened with.
+    std::optional<FontChoice> lastFontShown;
 
 private:
+    struct FontScript
+    {
+        std::vector<FontChoice> applied;
+        std::optional<FontChoice> final;
+    };
+    std::deque<QString> m_paths;
+    std::deque<FontScript> m_fonts;
     std::deque<ui::Answer> m_answers;
     std::deque<QString> m_inputs;
     QList<Shown> m_shown;
