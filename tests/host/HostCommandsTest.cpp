@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The host's settings commands, its launcher and its tray menu, with scripted dialogs.
+#include "TAboutFRM.h"
+#include "Launcher.h"
+#include "TIDMain1.h"
+#include "core/Error.h"
+#include "TbeForm.h"
+#include "core/SettingsFile.h"
+#include "suite/Application.h"
+#include "suite/ApplicationTitle.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/XvfbServer.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using tavrix::test::ScriptedDialogs;
+using Shown = ScriptedDialogs::Shown;
+using tavrix::ui::Answer;
+
+namespace {
+
+class SilentPlayer : public tavrix::SoundPlayer
+{
+public:
+    void play(const std::vector<std::string>&) override { ++announcements; }
+    int announcements = 0;
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+QImage pictureOf(const QIcon& icon)
+{
+    return icon.pixmap(32, 32).toImage();
+}
+
+} // namespace
+
+class HostCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void changeCallsignConfirmsOnlyAChange_data();
+    void changeCallsignConfirmsOnlyAChange();
+    void fileWithoutAWaveFileAsksForOne();
+    void soundTypeWhileOffKeepsTheStateLine();
+    void fontApplyShowsAndOkStores();
+    void beaconTimeOkMidCycleRestartsTheCount();
+    void launcherStartsFindsAndReports();
+    void launcherMenusReportAMissingProgram();
+    void trayMenuMirrorsTheMainMenuAndTheIconFollows();
+    void aboutBoxCloses();
+
+private:
+    std::string folder() const { return m_dir->path().toStdString() + "/"; }
+    std::string readIni() const
+    {
+        std::ifstream in(folder() + "tavrix.ini", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    tavrix::TIDMain1& startHost(const std::string& ini)
+    {
+        std::ofstream(folder() + "tavrix.ini", std::ios::binary) << ini;
+        m_host = std::make_unique<tavrix::TIDMain1>(folder(), m_player);
+        if (!m_host->FormCreate())
+            qFatal("the host ended during its start-up");
+        return *m_host;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_boxes;
+    SilentPlayer m_player;
+    std::unique_ptr<tavrix::TIDMain1> m_host;
+};
+
+void HostCommandsTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_boxes = std::make_unique<ScriptedDialogs>();
+    m_player.announcements = 0;
+}
+
+void HostCommandsTest::cleanup()
+{
+    m_host.reset();
+    m_boxes.reset();
+    m_dir.reset();
+}
+
+void HostCommandsTest::changeCallsignConfirmsOnlyAChange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("unchanged") << "Q1ABC" << false << 0 << "Q1ABC";
+    QTest::newRow("empty means the stored one") << "" << false << 0 << "Q1ABC";
+    QTest::newRow("new one saved in upper case") << "q2xyz" << true << int(Answer::Yes) << "Q2XYZ";
+    QTest::newRow("same letters in lower case ask too") << "q1abc" << true << int(Answer::Yes) << "Q1ABC";
+    QTest::newRow("declined") << "K9ZZ" << true << int(Answer::No) << "Q1ABC";
+}
+
+void HostCommandsTest::changeCallsignConfirmsOnlyAChange()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, asks);
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    m_boxes->type(typed);
+    if (asks)
+        m_boxes->answer(Answer(answer));
+    host.Callsign1->trigger();
+
+    const QList<Shown>& shown = m_boxes->shown();
+    QCOMPARE(shown[0].title, QStringLiteral("Callsign Input Box"));
+    QCOMPARE(shown[0].defaultText, QStringLiteral("Q1ABC"));
+    QCOMPARE(shown.size(), asks ? 2 : 1);
+    if (asks) {
+        QCOMPARE(shown[1].kind, tavrix::ui::MessageKind::Confirm);
+        QCOMPARE(shown[1].buttons, tavrix::ui::MessageButtons::YesNo);
+        QCOMPARE(shown[1].text, "Do You Want To Save " + typed + "\r\nAs the Registered Callsign?");
+    }
+    QCOMPARE(host.Label1->text(), stored);
+    QCOMPARE(QString::fromStdString(tavrix::SettingsFile(folder() + "tavrix.ini").readString("Settings", "CallSign", "")),
+             stored);
+    QCOMPARE(QString::fromStdString(host.callSign()), stored);
+}
+
+void HostCommandsTest::fileWithoutAWaveFileAsksForOne()
+{
+    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\nTimer=On\nSound_Type=CC\n");
+    host.File1->trigger(); // the file dialog is cancelled
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("Please Choose A WaveFile."));
+    QCOMPARE(m_boxes->shown()[1].type, Shown::Type::SaveFile);
+    QCOMPARE(m_boxes->shown()[1].text, QStringLiteral("Wav Files (*.wav)"));
+    QCOMPARE(m_boxes->shown()[1].defaultText, QString());
+    QVERIFY(host.CW1->isChecked() && !host.File1->isChecked());
+    QCOMPARE(host.windowTitle(), QStringLiteral("ID in CW is On"));
+
+    // A path typed by hand that does not exist is taken all the same.
+    m_boxes->choosePath(QStringLiteral("/nowhere/my id.wav"));
+    host.WaveFile1->trigger();
+    QVERIFY(host.File1->isChecked());
+    QCOMPARE(host.windowTitle(), QStringLiteral("Play Wave File is On"));
+    QVERIFY(readIni().find("WavFile=/nowhere/my id.wav\n") != std::string::npos);
+
+    m_boxes->clear();
+    host.Voice1->trigger();
+    host.File1->trigger(); // chosen once: selected at once
+    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(host.File1->isChecked());
+
+    host.WaveFile1->trigger(); // opens where the last choice was, then is cancelled
+    QCOMPARE(m_boxes->shown().last().defaultText, QStringLiteral("/nowhere/my id.wav"));
+    QVERIFY(host.File1->isChecked());
+}
+
+void HostCommandsTest::soundTypeWhileOffKeepsTheStateLine()
+{
+    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    host.CW1->trigger();
+    QVERIFY(host.CW1->isChecked());
+    QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
+    host.On1->trigger();
+    QCOMPARE(host.windowTitle(), QStringLiteral("ID in CW is On"));
+    // The sound type is stored at close only.
+    QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1ABC\n"));
+}
+
+void HostCommandsTest::fontApplyShowsAndOkStores()
+{
+    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    QFont applied(QStringLiteral("DejaVu Serif"), 20);
+    m_boxes->chooseFont({{applied, QColor(Qt::red)}}, std::nullopt); // Apply, then Cancel
+    host.Font1->trigger();
+    QCOMPARE(m_boxes->lastFontShown->font.pointSize(), 36);
+    QCOMPARE(host.Label1->font().pointSize(), 20);
+    QCOMPARE(host.Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1ABC\n"));
+
+    QFont chosen(QStringLiteral("Liberation Sans"), 28);
+    chosen.setBold(true);
+    chosen.setUnderline(true);
+    m_boxes->chooseFont({}, tavrix::ui::Dialogs::FontChoice{chosen, QColor(0x10, 0x20, 0x30)});
+    host.Font1->trigger();
+    QCOMPARE(host.Label1->font().pointSize(), 28);
+    QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1ABC\nFont_Name=Liberation Sans\nFont_Size=28\n"
+                                    "Font_Color=3153936\nFont_Style=[fsBold,fsUnderline]\n"));
+
+    // The next start shows the stored font again.
+    tavrix::TIDMain1& again = startHost(readIni());
+    QCOMPARE(again.Label1->font().family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(again.Label1->font().bold() && again.Label1->font().underline());
+    QCOMPARE(again.Label1->palette().color(QPalette::WindowText), QColor(0x10, 0x20, 0x30));
+}
+
+void HostCommandsTest::beaconTimeOkMidCycleRestartsTheCount()
+{
+    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\nTimer=On\nBeacon=On\nBeacon-Time=25\n");
+    for (int i = 0; i < 20; ++i)
+        host.TimerTimer();
+    QTimer::singleShot(0, [&] {
+        host.beForm->be1->setText(QStringLiteral("10"));
+        QTest::keyClick(host.beForm->be1, Qt::Key_Return); // OK is the default button
+    });
+    host.UD1->trigger();
+    for (int i = 0; i < 9; ++i)
+        host.TimerTimer();
+    QCOMPARE(m_player.announcements, 0);
+    host.TimerTimer();
+    QCOMPARE(m_player.announcements, 1);
+}
+
+void HostCommandsTest::launcherStartsFindsAndReports()
+{
+    // The host's folder holds a runnable tool and a file that cannot run; the working directory
+    // holds a program that must never be started from there.
+    const std::string marker = folder() + "started";
+    std::ofstream(folder() + "swr") << "#!/bin/sh\npwd > '" << marker << "'\n";
+    QFile::setPermissions(QString::fromStdString(folder() + "swr"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    std::ofstream(folder() + "utc") << "not a program";
+    QTemporaryDir working;
+    std::ofstream(working.path().toStdString() + "/erp") << "#!/bin/sh\ntouch planted\n";
+    QFile::setPermissions(working.path() + "/erp", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString savedPath = qEnvironmentVariable("PATH");
+    qputenv("PATH", ".:bin:" + working.path().toLocal8Bit());
+    const QString savedDir = QDir::currentPath();
+    QDir::setCurrent(working.path());
+
+    auto outcome = [&](const char* name) -> std::string {
+        try {
+            tavrix::Launch(name, folder());
+            return "started";
+        } catch (const tavrix::Error& error) {
+            return error.what();
+        }
+    };
+    QCOMPARE(outcome("swr"), std::string("started"));
+    QVERIFY(tavrix::test::waitFor([&] { return QFile::exists(QString::fromStdString(marker)); }, 5));
+    QTRY_COMPARE(readFile(marker), working.path().toStdString() + "\n"); // the host's working directory
+    QCOMPARE(outcome("utc"), std::string("Error opening utc: 13."));
+    QCOMPARE(outcome("mivune"), std::string("Unable to locate mivune"));
+    // Found only through "." or the working directory's own folder on the search path: refused.
+    qputenv("PATH", ".:bin");
+    QCOMPARE(outcome("erp"), std::string("Unable to locate erp"));
+    QVERIFY(!QFile::exists(working.path() + "/planted"));
+
+    QDir::setCurrent(savedDir);
+    qputenv("PATH", savedPath.toLocal8Bit());
+}
+
+void HostCommandsTest::launcherMenusReportAMissingProgram()
+{
+    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    const QString savedPath = qEnvironmentVariable("PATH");
+    qputenv("PATH", "/nonexistent");
+    for (const char* item : {"ERP2", "ERP1", "Sorpeli2", "HarmonicCals1"})
+        host.findChild<QAction*>(item)->trigger();
+    qputenv("PATH", savedPath.toLocal8Bit());
+    QCOMPARE(m_boxes->shown().size(), 4);
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("Tavrix"));
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("Unable to locate erp."));
+    QCOMPARE(m_boxes->shown()[1].text, QStringLiteral("Unable to locate erp."));
+    QCOMPARE(m_boxes->shown()[2].text, QStringLiteral("Unable to locate sorpeli."));
+    QCOMPARE(m_boxes->shown()[3].text, QStringLiteral("Unable to locate mivune."));
+}
+
+void HostCommandsTest::trayMenuMirrorsTheMainMenuAndTheIconFollows()
+{
+    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    QCOMPARE(host.PGTrayIcon951->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+    QCOMPARE(host.PGTrayIcon951->contextMenu(), host.PopupMenu1);
+    QCOMPARE(pictureOf(host.PGTrayIcon951->icon()), pictureOf(QIcon(":/icons/ht.png")));
+    QVERIFY(host.Off3->isChecked());
+
+    host.On3->trigger();
+    QVERIFY(host.On1->isChecked() && host.On3->isChecked() && !host.Off3->isChecked());
+    QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
+    QCOMPARE(pictureOf(host.PGTrayIcon951->icon()), pictureOf(QIcon(":/icons/ht2.png")));
+    host.Reset2->trigger();
+    QCOMPARE(pictureOf(host.PGTrayIcon951->icon()), pictureOf(QIcon(":/icons/ht2.png")));
+    host.Off1->trigger();
+    QVERIFY(host.Off3->isChecked());
+    QCOMPARE(pictureOf(host.PGTrayIcon951->icon()), pictureOf(QIcon(":/icons/ht.png")));
+
+    QStringList captions;
+    for (QAction* action : host.PopupMenu1->actions())
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(captions, (QStringList{"On/Off", "&Reset", "-", "&Sorpeli", "&ERP Calc", "&UTC Clock", "&SWR Calc",
+                                    "&Horizon Calc", "&Ohms Law", "&Harmonic Calc", "-", "E&xit"}));
+    host.show();
+    host.exit1->trigger();
+    QVERIFY(!host.isVisible());
+    QVERIFY(readIni().find("Timer=Off\n") != std::string::npos);
+}
+
+void HostCommandsTest::aboutBoxCloses()
+{
+    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = host.AboutFRM->isVisible();
+        QTest::keyClick(host.AboutFRM, Qt::Key_Return); // Close is the default button
+    });
+    host.About1->trigger();
+    QVERIFY(shown);
+    QVERIFY(!host.AboutFRM->isVisible());
+    QCOMPARE(host.AboutFRM->size(), QSize(257, 113));
+}
+
+int main(int argc, char** argv)
+{
+    tavrix::ui::Application app(argc, argv);
+    tavrix::ui::setApplicationTitle(QStringLiteral("Tavrix"));
+    HostCommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "HostCommandsTest.moc"
