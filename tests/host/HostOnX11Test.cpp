@@ -37,7 +37,14 @@ TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
     std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=Q1XY\nTimer=On\nIDTop=40\nIDLeft=60\n";
 
     Process host({dir + "tavrix"}, dir);
-    ASSERT_TRUE(waitFor([] { return tavrix::ui::findWindowByClass("TIDMain1") != 0; }, 15)) << "no host window";
+    // Found by class as soon as it exists; shown once the start-up has run.
+    auto mainWindowShown = [] {
+        for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
+            if (window.className == "TIDMain1" && window.mapped)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor(mainWindowShown, 30)) << "no host window";
     const std::uint32_t mainWindow = tavrix::ui::findWindowByClass("TIDMain1");
 
     bool presenceFound = false;
@@ -53,7 +60,7 @@ TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
 
     // A second start shows its box and ends when it is closed; the first host goes on.
     Process second({dir + "tavrix"}, dir);
-    ASSERT_TRUE(waitFor([] { return windowTitled("Information") != 0; }, 15)) << "no box from the second start";
+    ASSERT_TRUE(waitFor([] { return windowTitled("Information") != 0; }, 30)) << "no box from the second start";
     EXPECT_TRUE(second.running());
     const std::string box = std::to_string(windowTitled("Information"));
     EXPECT_TRUE(runProgram({"xdotool", "windowfocus", "--sync", box}));

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ToolWindow.h"
+
+#include "ErrorBox.h"
+#include "ToolFrame.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tavrix::ui {
+
+ToolWindow::ToolWindow(const ToolProfile& profile, const QString& caption, QSize clientSize, QSize panelSize)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_profile(profile)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(caption);
+    setFixedSize(clientSize);
+    setFont(windowFont());
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(QRect(QPoint(0, 0), panelSize));
+}
+
+QFont ToolWindow::windowFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+bool ToolWindow::FormCreate()
+{
+    bool keepRunning = false;
+    guarded(this, [&] { keepRunning = ToolFrame::startUp(this, m_profile); });
+    return keepRunning;
+}
+
+void ToolWindow::closeEvent(QCloseEvent* event)
+{
+    // A position that cannot be stored is reported; the tool closes all the same.
+    guarded(this, [this] { ToolFrame::shutDown(this, m_profile); });
+    event->accept();
+}
+
+void ToolWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        guarded(this, [this] { FormActivate(); });
+}
+
+void ToolWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The first showing counts as an activation even where no window manager activates the
+    // window: the result reads its "?" and the focus is in place from the start.
+    if (!m_shown) {
+        m_shown = true;
+        guarded(this, [this] { FormActivate(); });
+    }
+}
+
+QLabel* ToolWindow::addLabel(const char* name, const QString& text, QRect geometry)
+{
+    auto* label = new QLabel(text, Panel1);
+    label->setObjectName(QString::fromLatin1(name));
+    if (geometry.width() > 0)
+        label->setGeometry(geometry);
+    else {
+        label->move(geometry.topLeft());
+        label->adjustSize(); // sized to its text
+    }
+    return label;
+}
+
+QLineEdit* ToolWindow::addEdit(const char* name, const QString& text, QRect geometry)
+{
+    auto* edit = new QLineEdit(text, Panel1);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+QPushButton* ToolWindow::addButton(const char* name, const QString& caption, QRect geometry)
+{
+    auto* button = new QPushButton(caption, Panel1);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace tavrix::ui

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/ToolProfile.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavrix::ui {
+
+/// The main window of a tool: a fixed-size window with one raised panel, the tool frame run
+/// at its creation and its close, and an activation event.
+class ToolWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The start-up of the tool frame; false when the tool is to end at once.
+    bool FormCreate();
+
+    QFrame* Panel1 = nullptr;
+
+protected:
+    ToolWindow(const ToolProfile& profile, const QString& caption, QSize clientSize, QSize panelSize);
+
+    /// Runs each time the window becomes the program's active window.
+    virtual void FormActivate() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    // Controls on the panel, at the given place and size, named as the tests know them.
+    QLabel* addLabel(const char* name, const QString& text, QRect geometry);
+    QLineEdit* addEdit(const char* name, const QString& text, QRect geometry);
+    QPushButton* addButton(const char* name, const QString& caption, QRect geometry);
+
+    /// The tools' window font: MS Sans Serif (or its stand-in), 11 pixels high.
+    static QFont windowFont();
+
+private:
+    const ToolProfile& m_profile;
+    bool m_shown = false;
+};
+
+} // namespace tavrix::ui
