@@ -5,6 +5,7 @@
 #include "ToolFrame.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,24 @@ void ToolWindow::showEvent(QShowEvent* event)
         m_shown = true;
         guarded(this, [this] { FormActivate(); });
     }
+}
+
+void ToolWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the focused button, else the window's default button, as in a dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (!button) {
+            for (QPushButton* candidate : findChildren<QPushButton*>())
+                if (candidate->isDefault())
+                    button = candidate;
+        }
+        if (button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QLabel* ToolWindow::addLabel(const char* name, const QString& text, QRect geometry)

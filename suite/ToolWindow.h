@@ -33,6 +33,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Controls on the panel, at the given place and size, named as the tests know them.
     QLabel* addLabel(const char* name, const QString& text, QRect geometry);

@@ -116,6 +116,12 @@ bool runProgram(std::vector<std::string> args)
 namespace tavrix::test {
 
 namespace {
+void xcb_aux_sync_or_flush(xcb_connection_t* connection)
+{
+    // A round trip: everything sent before is done when the reply comes.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
     const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
@@ -143,6 +149,51 @@ void closeWindow(std::uint32_t window)
     xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
     xcb_disconnect(connection);
+}
+
+} // namespace tavrix::test
+
+namespace tavrix::test {
+
+X11Client::X11Client() : m_connection(xcb_connect(nullptr, nullptr)) {}
+
+X11Client::~X11Client()
+{
+    xcb_disconnect(m_connection);
+}
+
+std::uint32_t X11Client::createWindow(const std::string& title, bool utf8)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 100, 20, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    if (utf8) {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(m_connection, "_NET_WM_NAME"),
+                            atom(m_connection, "UTF8_STRING"), 8, static_cast<std::uint32_t>(title.size()),
+                            title.data());
+    } else {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(title.size()), title.data());
+    }
+    xcb_aux_sync_or_flush(m_connection);
+    return window;
+}
+
+void X11Client::destroyWindow(std::uint32_t window)
+{
+    xcb_destroy_window(m_connection, window);
+    xcb_aux_sync_or_flush(m_connection);
+}
+
+std::pair<int, int> X11Client::position(std::uint32_t window)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    auto* reply = xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, screen->root, 0, 0), nullptr);
+    std::pair<int, int> result{reply ? reply->dst_x : 0, reply ? reply->dst_y : 0};
+    std::free(reply);
+    return result;
 }
 
 } // namespace tavrix::test

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -72,4 +73,28 @@ bool tavrix::test::waitFor(Condition condition, double seconds)
 namespace tavrix::test {
 /// Asks a top-level window to close, as its close box would (WM_DELETE_WINDOW).
 void closeWindow(std::uint32_t window);
+} // namespace tavrix::test
+
+struct xcb_connection_t;
+
+namespace tavrix::test {
+/// A connection of the test's own to the X server, for windows that stand in for other
+/// programs' (a host's presence window, say). Its windows go with it.
+class X11Client
+{
+public:
+    X11Client();
+    ~X11Client();
+    X11Client(const X11Client&) = delete;
+    X11Client& operator=(const X11Client&) = delete;
+
+    /// A top-level window, never mapped, titled `title` (WM_NAME, and _NET_WM_NAME when `utf8`).
+    std::uint32_t createWindow(const std::string& title, bool utf8 = false);
+    void destroyWindow(std::uint32_t window);
+    /// The window's top-left corner on the screen.
+    std::pair<int, int> position(std::uint32_t window);
+
+private:
+    xcb_connection_t* m_connection;
+};
 } // namespace tavrix::test
