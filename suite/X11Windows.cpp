@@ -40,21 +40,26 @@ std::string propertyText(xcb_connection_t* connection, xcb_get_property_cookie_t
 // 255 characters of up to four UTF-8 bytes each.
 constexpr std::uint32_t kTitleWords = 255;
 
-} // namespace
-
-std::vector<X11Window> topLevelWindows()
+// One connection for one look at the server's windows.
+class Connection
 {
-    std::vector<X11Window> windows;
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return windows;
-    }
-    const xcb_atom_t netWmName = internAtom(connection, "_NET_WM_NAME");
-    const xcb_atom_t utf8String = internAtom(connection, "UTF8_STRING");
-    const xcb_atom_t clientList = internAtom(connection, "_NET_CLIENT_LIST");
+public:
+    Connection() : m_connection(xcb_connect(nullptr, nullptr)) {}
+    ~Connection() { xcb_disconnect(m_connection); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
+    bool ok() const { return !xcb_connection_has_error(m_connection); }
+    xcb_connection_t* get() const { return m_connection; }
+
+private:
+    xcb_connection_t* m_connection;
+};
+
+// The children of every root window, and the clients a window manager lists.
+std::vector<xcb_window_t> topLevelIds(xcb_connection_t* connection)
+{
+    const xcb_atom_t clientList = internAtom(connection, "_NET_CLIENT_LIST");
     std::vector<xcb_window_t> ids;
     for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem; xcb_screen_next(&screens)) {
         const xcb_window_t root = screens.data->root;
@@ -72,50 +77,88 @@ std::vector<X11Window> topLevelWindows()
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
 
-    // All requests first, then the replies: one round trip in all instead of one per window.
+// The titles of the windows: _NET_WM_NAME, else WM_NAME for those without one. Each pass sends
+// all its requests before reading a reply.
+std::vector<std::string> titlesOf(xcb_connection_t* connection, const std::vector<xcb_window_t>& ids)
+{
+    const xcb_atom_t netWmName = internAtom(connection, "_NET_WM_NAME");
+    const xcb_atom_t utf8String = internAtom(connection, "UTF8_STRING");
+    std::vector<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(ids.size());
+    for (const xcb_window_t id : ids)
+        cookies.push_back(xcb_get_property(connection, 0, id, netWmName, utf8String, 0, kTitleWords));
+    std::vector<std::string> titles;
+    titles.reserve(ids.size());
+    std::vector<std::size_t> untitled;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        titles.push_back(propertyText(connection, cookies[i]));
+        if (titles.back().empty())
+            untitled.push_back(i);
+    }
+    cookies.clear();
+    for (const std::size_t i : untitled)
+        cookies.push_back(xcb_get_property(connection, 0, ids[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, kTitleWords));
+    for (std::size_t n = 0; n < untitled.size(); ++n)
+        titles[untitled[n]] = propertyText(connection, cookies[n]);
+    return titles;
+}
+
+} // namespace
+
+std::vector<X11Window> topLevelWindows()
+{
+    std::vector<X11Window> windows;
+    const Connection connection;
+    if (!connection.ok())
+        return windows;
+    xcb_connection_t* c = connection.get();
+    const std::vector<xcb_window_t> ids = topLevelIds(c);
+    std::vector<std::string> titles = titlesOf(c, ids);
+
     struct Pending
     {
-        xcb_get_property_cookie_t netName, name, windowClass;
+        xcb_get_property_cookie_t windowClass;
         xcb_get_window_attributes_cookie_t attributes;
     };
     std::vector<Pending> pending;
     pending.reserve(ids.size());
-    for (const xcb_window_t id : ids) {
-        pending.push_back({xcb_get_property(connection, 0, id, netWmName, utf8String, 0, kTitleWords),
-                           xcb_get_property(connection, 0, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, kTitleWords),
-                           xcb_get_property(connection, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
-                           xcb_get_window_attributes(connection, id)});
-    }
+    for (const xcb_window_t id : ids)
+        pending.push_back({xcb_get_property(c, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+                           xcb_get_window_attributes(c, id)});
     windows.reserve(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
         X11Window window;
         window.id = ids[i];
-        window.title = propertyText(connection, pending[i].netName);
-        std::string plainName = propertyText(connection, pending[i].name);
-        if (window.title.empty())
-            window.title = std::move(plainName);
+        window.title = std::move(titles[i]);
         // WM_CLASS holds the instance name and the class name, each ended by a NUL.
-        const std::string windowClass = propertyText(connection, pending[i].windowClass);
+        const std::string windowClass = propertyText(c, pending[i].windowClass);
         if (const std::size_t nul = windowClass.find('\0'); nul != std::string::npos) {
             window.className = windowClass.substr(nul + 1);
             if (const std::size_t end = window.className.find('\0'); end != std::string::npos)
                 window.className.resize(end);
         }
         const Reply<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(connection, pending[i].attributes, nullptr));
+            xcb_get_window_attributes_reply(c, pending[i].attributes, nullptr));
         window.mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
         windows.push_back(std::move(window));
     }
-    xcb_disconnect(connection);
     return windows;
 }
 
 std::uint32_t findWindowByName(std::string_view marker)
 {
-    for (const X11Window& window : topLevelWindows())
-        if (titleContainsMarker(window.title, marker))
-            return window.id;
+    // Titles only: the search runs at every tool's start.
+    const Connection connection;
+    if (!connection.ok())
+        return 0;
+    const std::vector<xcb_window_t> ids = topLevelIds(connection.get());
+    const std::vector<std::string> titles = titlesOf(connection.get(), ids);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (titleContainsMarker(titles[i], marker))
+            return ids[i];
     return 0;
 }
 

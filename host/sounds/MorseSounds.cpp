@@ -116,7 +116,7 @@ std::vector<std::int16_t> alertSamples()
     };
     constexpr std::array<Note, 2> Notes{{{880.0, 0.12}, {660.0, 0.15}}};
     constexpr double TailSeconds = 0.03; // keeps the alert apart from the letter after it
-    constexpr double Amplitude = 0.5;    // near -6 dBFS, as loud as the Morse tone
+    constexpr double Amplitude = 0.57;   // peaks near -6 dBFS, as loud as the Morse tone
     constexpr double Attack = 0.005;
     constexpr double Release = 0.015;
     constexpr double DecayPerSecond = 8.0; // the strike fades to about a third over a note

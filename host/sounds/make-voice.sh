@@ -10,23 +10,24 @@ export LC_ALL=C
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=${1:-$here/wav_v}
 
-# flite's US English female voice: the clearest and most even of its built-in voices, and its
-# higher pitch stays intelligible through a transmitter's narrow audio passband.
+# flite's slt voice (US English, female): with rms and awb far clearer than espeak-ng,
+# and of those three the one with the most neutral accent and the most even delivery (awb is
+# Scottish; kal, the fourth, is a low-rate voice that sounds muffled).
 voice=slt
 stretch=1.1            # a little slower than flite's default pace, so each word is unhurried
 rate=22050
 peak_db=-1             # peak level after normalising
 pause=0.120            # silence after each word, so that words played back to back stay apart
+trim_db=-50            # silence threshold: low enough to keep a faint onset or release (the f
+                       # of four, the k of Mike), still above the synthesiser's hiss
 
 chars=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 0 1 2 3 4 5 6 7 8 9)
 
-# What flite is given to say. Some words are spelt the way they should sound, because flite's
-# dictionary reads them otherwise: "Alfa" and "Juliett" are the official spellings, which keep
-# an English speaker from saying "alpha" or "juliet" wrongly on foreign tongues; flite reads
-# the English spellings best. "Lima" would be the city in Ohio (LYE-ma), "Kilo" KILL-o, and
-# "Foxtrot" swallows its second o.
+# What flite is given to say, spelt so that its English dictionary reads each word the way
+# operators say it: "Juliett" would lose its last syllable, "Lima" would be LYE-ma, "Kilo"
+# KILL-o, and "Foxtrot" would swallow its second o.
 declare -A say=(
-  [A]=Alpha  [B]=Bravo   [C]=Charlie [D]=Delta   [E]=Echo     [F]=Foxtrott [G]=Golf
+  [A]=Alfa   [B]=Bravo   [C]=Charlie [D]=Delta   [E]=Echo     [F]=Foxtrott [G]=Golf
   [H]=Hotel  [I]=India   [J]=Juliet  [K]=Keelow  [L]=Leema    [M]=Mike     [N]=November
   [O]=Oscar  [P]=Papa    [Q]=Quebec  [R]=Romeo   [S]=Sierra   [T]=Tango    [U]=Uniform
   [V]=Victor [W]=Whiskey [X]="X ray" [Y]=Yankee  [Z]=Zulu
@@ -41,17 +42,19 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-rm -rf "$out"
 mkdir -p "$out"
+rm -f "$out"/?V.wav
 
 for c in "${chars[@]}"; do
   flite -voice "$voice" --setf duration_stretch="$stretch" -t "${say[$c]}" -o "$work/raw.wav"
-  # Normalise first so that the silence threshold means the same for every word; then cut the
-  # silence at both ends, soften the cut edges, resample, normalise the peak again and add the
-  # pause. -D: no dither, so every run writes the same bytes.
-  sox -D "$work/raw.wav" "$work/trimmed.wav" \
+  # Take out the synthesiser's rumble below the voice and normalise, so that the silence threshold
+  # means the same for every word; then cut the silence at both ends, soften the cut edges,
+  # resample, normalise the peak again and add the pause. -D: no dither, so every run writes
+  # the same bytes.
+  sox -D "$work/raw.wav" -e floating-point -b 32 "$work/trimmed.wav" \
+    highpass 60 \
     norm -1 \
-    silence 1 0.002 -45d reverse silence 1 0.002 -45d reverse
+    silence 1 0.002 "$trim_db"d reverse silence 1 0.002 "$trim_db"d reverse
   sox -D "$work/trimmed.wav" -r "$rate" -b 16 -c 1 -e signed-integer "$out/${c}V.wav" \
     fade h 0.003 -0 0.015 \
     rate -v "$rate" \

@@ -147,7 +147,8 @@ void closeWindow(std::uint32_t window)
     event.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    // A round trip before leaving: the server has then delivered the message.
+    xcb_aux_sync_or_flush(connection);
     xcb_disconnect(connection);
 }
 

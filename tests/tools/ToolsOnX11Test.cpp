@@ -152,6 +152,7 @@ TEST_F(ToolsOnX11, EachToolKeepsItsOwnPosition)
     closeWindow(pomaritWindow);
     EXPECT_EQ(swr->wait(15), 0);
     EXPECT_EQ(pomarit->wait(15), 0);
+
     const tavrix::SettingsFile settings(m_dir + "tavrix.ini");
     EXPECT_EQ(settings.readInteger("Settings", "SWRTop", 0), 200);
     EXPECT_EQ(settings.readInteger("Settings", "SWRLeft", 0), 400);
