@@ -9,9 +9,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$here/build/default}
 bin=$build/bin
 bare=$build/bench/bare_window
+wait_for=$build/bench/wait_for_window
 
 work=$(mktemp -d)
-trap 'kill $host $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'cat "$work/host.log" 2>/dev/null | grep -v XDG_RUNTIME || true; kill $host $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -20,18 +21,18 @@ export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
 printf '[Settings]\nCallSign=N0CALL\n' > "$work/tavrix.ini"
 cp "$bin/tavrix" "$work/"
 cd "$work"
-./tavrix >/dev/null 2>&1 &
+./tavrix >"$work/host.log" 2>&1 &
 host=$!
-xdotool search --sync --name '^ID is Off$' >/dev/null
+"$wait_for" 'ID is Off' 
 
 # Starts a program, waits until its window is mapped, and ends it.
-cat > "$work/start-and-wait" <<'EOS'
+cat > "$work/start-and-wait" <<EOS
 #!/usr/bin/env bash
-"$1" >/dev/null 2>&1 &
-pid=$!
-xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+"\$1" >/dev/null 2>&1 &
+pid=\$!
+"$wait_for" "\$2"
+kill "\$pid"
+wait "\$pid" 2>/dev/null || true
 EOS
 chmod +x "$work/start-and-wait"
 
@@ -50,7 +51,7 @@ for program in "$bare:Bare Window" "$bin/swr:SWR Calculator" "$bin/pomarit:Radio
   title=${program#*:}
   "$path" >/dev/null 2>&1 &
   pid=$!
-  xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null
+  "$wait_for" "$title"
   sleep 1
   printf '  %-26s %s\n' "$(basename "$path")" "$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")"
   kill "$pid"
