@@ -108,7 +108,7 @@ TEST_F(ToolsOnX11, WithoutTheHostAToolRefusesAndWritesNothing)
 {
     writeIni("[Settings]\nCallSign=Q1ABC\nSWRTop=5\n");
     const std::string before = readIni();
-    for (const char* tool : {"swr", "pomarit", "mivune"}) {
+    for (const char* tool : {"swr", "pomarit", "mivune", "sorpeli"}) {
         SCOPED_TRACE(tool);
         auto process = start(tool);
         ASSERT_TRUE(waitFor([] { return windowTitled("Error") != 0; }, 30)) << "no host-absent box";
@@ -129,6 +129,21 @@ TEST_F(ToolsOnX11, WithTheHostButNoCallSignAToolSaysSo)
     pressEnterIn(windowTitled("Information"));
     EXPECT_EQ(process->wait(15), 0);
     EXPECT_EQ(readIni(), "[Settings]\nTimer=On\n");
+    host.destroyWindow(presence);
+}
+
+TEST_F(ToolsOnX11, TheBandPlanViewerNeedsNoCallSign)
+{
+    // The host runs, but this folder holds no settings file: the viewer opens at 100, 100 and,
+    // closed, creates the file with its two position keys.
+    X11Client host;
+    const std::uint32_t presence = host.createWindow("Tavrix Settings");
+    auto process = start("sorpeli");
+    ASSERT_TRUE(waitFor([] { return windowTitled("Sorpeli") != 0; }, 30)) << "no viewer window";
+    EXPECT_EQ(host.position(windowTitled("Sorpeli")), std::make_pair(100, 100));
+    closeWindow(windowTitled("Sorpeli"));
+    EXPECT_EQ(process->wait(15), 0);
+    EXPECT_EQ(readIni(), "[Settings]\nBPTop=100\nBPLeft=100\n");
     host.destroyWindow(presence);
 }
 

@@ -2,7 +2,7 @@
 #include "TitleScreenPainter.h"
 
 #include "ChartStyle.h"
-#include "MakerCall.h"
+#include "core/Maker.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -167,7 +167,7 @@ void drawText(QPainter &painter)
     small.setItalic(true);
     painter.setFont(small);
     painter.setPen(QColor(0xd6, 0xe4, 0xf5));
-    painter.drawText(QPointF(25, 162), QStringLiteral("Charts and artwork by %1").arg(QLatin1String(MakerCall)));
+    painter.drawText(QPointF(25, 162), QStringLiteral("Charts and artwork by %1").arg(QLatin1String(tavrix::maker::kCallSign.data(), qsizetype(tavrix::maker::kCallSign.size()))));
 }
 
 } // namespace
