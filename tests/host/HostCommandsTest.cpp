@@ -8,6 +8,7 @@
 #include "core/SettingsFile.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
+#include "tests/support/Files.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/XvfbServer.h"
 
@@ -38,14 +39,6 @@ public:
     int announcements = 0;
 };
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 QImage pictureOf(const QIcon& icon)
 {
     return icon.pixmap(32, 32).toImage();
@@ -74,13 +67,7 @@ private slots:
 
 private:
     std::string folder() const { return m_dir->path().toStdString() + "/"; }
-    std::string readIni() const
-    {
-        std::ifstream in(folder() + "tavrix.ini", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string readIni() const { return tavrix::test::readFile(folder() + "tavrix.ini"); }
     tavrix::TIDMain1& startHost(const std::string& ini)
     {
         std::ofstream(folder() + "tavrix.ini", std::ios::binary) << ini;
@@ -262,7 +249,7 @@ void HostCommandsTest::launcherStartsFindsAndReports()
     };
     QCOMPARE(outcome("swr"), std::string("started"));
     QVERIFY(tavrix::test::waitFor([&] { return QFile::exists(QString::fromStdString(marker)); }, 5));
-    QTRY_COMPARE(readFile(marker), working.path().toStdString() + "\n"); // the host's working directory
+    QTRY_COMPARE(tavrix::test::readFile(marker), working.path().toStdString() + "\n"); // the host's working directory
     QCOMPARE(outcome("utc"), std::string("Error opening utc: 13."));
     QCOMPARE(outcome("mivune"), std::string("Unable to locate mivune"));
     // Found only through "." or the working directory's own folder on the search path: refused.

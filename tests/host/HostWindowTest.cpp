@@ -7,6 +7,7 @@
 #include "core/SettingsFile.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
+#include "tests/support/Files.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -62,14 +63,8 @@ private slots:
 private:
     std::string folder() const { return m_dir->path().toStdString() + "/"; }
     std::string iniPath() const { return folder() + "tavrix.ini"; }
-    void writeIni(const std::string& content) { std::ofstream(iniPath(), std::ios::binary) << content; }
-    std::string readIni() const
-    {
-        std::ifstream in(iniPath(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void writeIni(const std::string& content) { tavrix::test::writeFile(iniPath(), content); }
+    std::string readIni() const { return tavrix::test::readFile(iniPath()); }
     tavrix::TIDMain1& makeHost(const std::string& ini)
     {
         if (!ini.empty())

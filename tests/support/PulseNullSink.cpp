@@ -1,46 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PulseNullSink.h"
 
+#include "XvfbServer.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace tavrix::test {
 
-namespace {
-
-// Runs a program (no shell) and waits for it; true on exit status 0.
-bool run(std::vector<std::string> args, const std::string& output = "/dev/null")
-{
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-} // namespace
 
 PulseNullSink::PulseNullSink()
 {
@@ -53,7 +27,7 @@ PulseNullSink::PulseNullSink()
     ::setenv("XDG_RUNTIME_DIR", m_runtimeDir.c_str(), 1);
     ::unsetenv("PULSE_SERVER");
     // norewinds=1: without it every new stream stalls a second or two at its start.
-    if (!run({"pulseaudio", "--daemonize=yes", "--system=false", "--exit-idle-time=-1", "-n", "--disallow-exit",
+    if (!runProgram({"pulseaudio", "--daemonize=yes", "--system=false", "--exit-idle-time=-1", "-n", "--disallow-exit",
               "--use-pid-file=yes", "--log-target=file:" + m_runtimeDir + "/pulse.log",
               "--load=module-null-sink sink_name=test norewinds=1 rate=48000",
               "--load=module-native-protocol-unix auth-anonymous=1"})) {
@@ -61,7 +35,7 @@ PulseNullSink::PulseNullSink()
         return;
     }
     for (int i = 0; i < 100 && !m_running; ++i) {
-        m_running = run({"pactl", "info"});
+        m_running = runProgram({"pactl", "info"});
         if (!m_running)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -69,7 +43,7 @@ PulseNullSink::PulseNullSink()
         m_why = "pulseaudio does not answer";
         return;
     }
-    run({"pactl", "set-default-sink", "test"});
+    runProgram({"pactl", "set-default-sink", "test"});
 }
 
 PulseNullSink::~PulseNullSink()
@@ -91,33 +65,26 @@ PulseNullSink::~PulseNullSink()
 
 void PulseNullSink::startRecording(const std::string& file, int rate)
 {
-    std::vector<std::string> args{"parec", "-d", "test.monitor", "--format=s16le", "--rate=" + std::to_string(rate),
-                                  "--channels=1", "--raw", "--latency-msec=10"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawnp(&m_recorder, "parec", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    m_recorder = std::make_unique<Process>(std::vector<std::string>{"parec", "-d", "test.monitor", "--format=s16le",
+                                                                    "--rate=" + std::to_string(rate), "--channels=1",
+                                                                    "--raw", "--latency-msec=10"},
+                                           ".", file);
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // let the recorder's stream settle
 }
 
 void PulseNullSink::stopRecording()
 {
-    if (m_recorder > 0) {
+    if (m_recorder) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the tail of what played
-        ::kill(m_recorder, SIGTERM);
-        ::waitpid(m_recorder, nullptr, 0);
-        m_recorder = -1;
+        ::kill(m_recorder->pid(), SIGTERM);
+        m_recorder->wait(5);
+        m_recorder.reset();
     }
 }
 
 void PulseNullSink::suspend(bool on)
 {
-    run({"pactl", "suspend-sink", "test", on ? "1" : "0"});
+    runProgram({"pactl", "suspend-sink", "test", on ? "1" : "0"});
 }
 
 } // namespace tavrix::test

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 namespace tavrix::test {
+
+class Process;
 
 /// A private PulseAudio server with one null sink, "test", that plays in real time and can be
 /// recorded from "test.monitor". ALSA's default device reaches it through the pulse plugin, as
@@ -33,7 +35,7 @@ private:
     std::string m_runtimeDir;
     bool m_running = false;
     std::string m_why;
-    pid_t m_recorder = -1;
+    std::unique_ptr<Process> m_recorder;
 };
 
 } // namespace tavrix::test

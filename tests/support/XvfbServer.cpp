@@ -66,11 +66,15 @@ XvfbServer::~XvfbServer()
     }
 }
 
-Process::Process(std::vector<std::string> args, const std::string& workingDirectory)
+Process::Process(std::vector<std::string> args, const std::string& workingDirectory, const std::string& output)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    if (!output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     m_pid = spawn(std::move(args), &actions);
     posix_spawn_file_actions_destroy(&actions);
 }
@@ -105,7 +109,7 @@ int Process::wait(double seconds)
 
 bool runProgram(std::vector<std::string> args)
 {
-    Process process(std::move(args), ".");
+    Process process(std::move(args), ".", "/dev/null");
     return process.wait(30) == 0;
 }
 

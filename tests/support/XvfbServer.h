@@ -31,7 +31,8 @@ private:
 class Process
 {
 public:
-    Process(std::vector<std::string> args, const std::string& workingDirectory);
+    /// `output`, when given, receives the program's standard output; its errors go nowhere.
+    Process(std::vector<std::string> args, const std::string& workingDirectory, const std::string& output = {});
     ~Process(); ///< kills the program if it still runs
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -46,7 +47,7 @@ private:
     int m_status = -1;
 };
 
-/// Runs a program to its end (no shell); true when it exits with status 0.
+/// Runs a program to its end (no shell), its output going nowhere; true when it exits with status 0.
 bool runProgram(std::vector<std::string> args);
 
 /// Polls `condition` every 20 ms for up to `seconds`.

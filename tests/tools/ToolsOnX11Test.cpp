@@ -4,6 +4,7 @@
 #include "core/PresenceMarker.h"
 #include "core/SettingsFile.h"
 #include "suite/X11Windows.h"
+#include "tests/support/Files.h"
 #include "tests/support/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -40,14 +41,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    void writeIni(const std::string& content) { std::ofstream(m_dir + "tavrix.ini") << content; }
-    std::string readIni() const
-    {
-        std::ifstream in(m_dir + "tavrix.ini");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void writeIni(const std::string& content) { writeFile(m_dir + "tavrix.ini", content); }
+    std::string readIni() const { return readFile(m_dir + "tavrix.ini"); }
     // Starts a tool of the build in the test's folder, as the host would: by its path, in the
     // host's working directory.
     std::unique_ptr<Process> start(const char* tool)
