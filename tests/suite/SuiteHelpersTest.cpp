@@ -3,12 +3,14 @@
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
 #include "suite/ErrorBox.h"
+#include "suite/FontDialog.h"
 #include "suite/InputBox.h"
 #include "suite/LetterFilter.h"
 #include "suite/LocaleNumberFormat.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -33,6 +35,7 @@ private slots:
     void applicationTitleDefaultsToTheProgramName();
     void inputBoxLimitsSelectsAndAnswers();
     void localeGivesTheSeparators();
+    void fontDialogAppliesAndKeepsItsColour();
 };
 
 void SuiteHelpersTest::letterFilterDropsTypedLetters_data()
@@ -164,6 +167,28 @@ void SuiteHelpersTest::localeGivesTheSeparators()
     QCOMPARE(german.thousandSeparator, std::string("."));
     QCOMPARE(english.decimalSeparator, std::string("."));
     QCOMPARE(english.thousandSeparator, std::string(","));
+}
+
+void SuiteHelpersTest::fontDialogAppliesAndKeepsItsColour()
+{
+    QFont initial(QStringLiteral("DejaVu Sans"), 24);
+    initial.setUnderline(true);
+    tavrix::ui::FontDialog dialog({initial, QColor(0x12, 0x34, 0x56)});
+    // A colour outside the list is offered as it is, chosen.
+    QCOMPARE(dialog.choice().color, QColor(0x12, 0x34, 0x56));
+    QCOMPARE(dialog.choice().font.pointSize(), 24);
+    QVERIFY(dialog.choice().font.underline());
+
+    QList<tavrix::ui::Dialogs::FontChoice> applied;
+    connect(&dialog, &tavrix::ui::FontDialog::applied, this, [&] { applied << dialog.choice(); });
+    dialog.colors()->setCurrentIndex(dialog.colors()->findText(QStringLiteral("Red")));
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Apply"), Qt::LeftButton);
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied[0].color, QColor(Qt::red));
+    QVERIFY(dialog.isVisible()); // Apply does not close
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OK"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 int main(int argc, char** argv)
