@@ -338,6 +338,7 @@ void TIDMain1::closeEvent(QCloseEvent* event)
     // A refused write is shown, and the host closes all the same: the operator asked it to.
     ui::guarded(this, [this] { FormClose(); });
     event->accept();
+    emit closed();
 }
 
 void TIDMain1::FormClose()

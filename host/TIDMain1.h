@@ -73,6 +73,10 @@ public slots:
     void TimerTimer();
     void Timer2Timer();
 
+signals:
+    /// The main window has closed: the host ends, even when it was hidden in the tray.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

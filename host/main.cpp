@@ -26,6 +26,9 @@ int main(int argc, char** argv)
     if (!main.FormCreate())
         return 0; // ended during start-up: nothing is shown and nothing written
     tavrix::TIDSet2 presence;
+    // Closed from the tray menu while hidden, the main window is no visible window whose close
+    // would end the program by itself.
+    QObject::connect(&main, &tavrix::TIDMain1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.show();
     return app.exec();
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -300,9 +301,10 @@ void HostCommandsTest::trayMenuMirrorsTheMainMenuAndTheIconFollows()
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(captions, (QStringList{"On/Off", "&Reset", "-", "&Sorpeli", "&ERP Calc", "&UTC Clock", "&SWR Calc",
                                     "&Horizon Calc", "&Ohms Law", "&Harmonic Calc", "-", "E&xit"}));
-    host.show();
+    // Exit from the tray while the window is hidden there: the host closes and stores.
+    QSignalSpy closed(&host, &tavrix::TIDMain1::closed);
     host.exit1->trigger();
-    QVERIFY(!host.isVisible());
+    QCOMPARE(closed.size(), 1);
     QVERIFY(readIni().find("Timer=Off\n") != std::string::npos);
 }
 
