@@ -1,0 +1,687 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Ohm's law calculator's windows on Qt's offscreen platform.
+#include "FormulaWheel.h"
+#include "RectangleShape.h"
+#include "StringGrid.h"
+#include "TAboutForm.h"
+#include "TAntForm.h"
+#include "THotspotK.h"
+#include "TOhmsCalc.h"
+#include "TResistorForm.h"
+#include "TTForm1.h"
+#include "TWireTableForm.h"
+#include "core/Maker.h"
+#include "core/ReferenceTables.h"
+#include "suite/Application.h"
+#include "suite/ApplicationTitle.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using tavrix::quellor::RectangleShape;
+using tavrix::quellor::TOhmsCalc;
+using tavrix::quellor::TTForm1;
+using tavrix::quellor::THotspotK;
+using tavrix::test::ScriptedDialogs;
+using Shown = ScriptedDialogs::Shown;
+
+namespace {
+
+std::unique_ptr<TTForm1> shownWindow(std::span<const unsigned char> picture = tavrix::quellor::formulaWheelJpeg())
+{
+    auto window = std::make_unique<TTForm1>(picture);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
+    return window;
+}
+
+/// Once the next modal window opens, runs `inside` on it and closes it if it is still open.
+/// Nothing inside may fail a test: a failure there would leave the window open for good.
+template <class Dialog>
+void whenOpen(std::function<void(Dialog&)> inside)
+{
+    QTimer::singleShot(0, [inside] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        inside(*dialog);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+}
+
+/// What the opening of a formula showed.
+struct Opened
+{
+    bool seen = false;
+    QString known1;
+    QString known2;
+    QString symbol;
+    int number = 0;
+    friend bool operator==(const Opened&, const Opened&) = default;
+};
+
+void recordOpening(Opened* opened)
+{
+    whenOpen<TOhmsCalc>([opened](TOhmsCalc& dialog) {
+        *opened = {true, dialog.Known1Label->text(), dialog.Known2Label->text(), dialog.symbol(),
+                   dialog.formulaNumber()};
+    });
+}
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+class QuellorWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_boxes = std::make_unique<ScriptedDialogs>(); }
+    void cleanup() { m_boxes.reset(); }
+
+    void theWheelWindow();
+    void hotspotsCoverTheFormulas();
+    void aHotspotAndItsMenuItemOpenTheSameDialog();
+    void theDialogCalculates();
+    void theDialogWarnsAndReports();
+    void eachOpeningStartsAfresh();
+    void theTitleTellsOfTheNamesake();
+    void aClickBesideTheFormulasDoesNothing();
+    void theFeedLineLossTable();
+    void theResistorTableAndTheNotes();
+    void windowsComeBackWhereTheyWereLeft();
+    void aDamagedPictureLeavesTheWindowWorking();
+    void aHotspotOnItsOwn();
+    void aFlashingHotspot();
+
+private:
+    std::unique_ptr<ScriptedDialogs> m_boxes;
+};
+
+void QuellorWindowsTest::theWheelWindow()
+{
+    auto window = shownWindow();
+    QCOMPARE(window->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ohm's Law Calculator"));
+    QCOMPARE(window->ClientArea->geometry(), QRect(0, window->MainMenu1->height(), 404, 372));
+    QCOMPARE(window->size(), QSize(404, 372 + window->MainMenu1->height()));
+    QVERIFY(window->MainMenu1->isVisible());
+
+    // The picture at its natural size from the top-left corner; the client area cuts it.
+    QCOMPARE(window->Image1->geometry(), QRect(0, 0, 404, 372));
+    QCOMPARE(window->Image1->pixmap().size(), QSize(405, 369));
+    QCOMPARE(window->Image1->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    QCOMPARE(window->Image1->toolTip(), QStringLiteral("Click the blue letters to calculate"));
+
+    QStringList bar;
+    for (QAction* menu : window->MainMenu1->actions())
+        bar << menu->text();
+    QCOMPARE(bar, (QStringList{"&File", "Calc&ulate", "&Tables", "&Help"}));
+    QStringList calculate;
+    for (QAction* submenu : window->Calulate1->actions())
+        calculate << submenu->text();
+    QCOMPARE(calculate, (QStringList{"&Volts", "&Ohms", "&Amps", "&Watts"}));
+    QStringList tables;
+    for (QAction* item : window->Tables1->actions())
+        tables << item->text();
+    QCOMPARE(tables, (QStringList{"&Feed Line Loss", "Resistor Color Codes", "Length of Antenna"}));
+    QCOMPARE(window->Exit1->text(), QStringLiteral("E&xit"));
+    QCOMPARE(window->About1->text(), QStringLiteral("&About"));
+
+    // Each submenu in its own order, not that of the formula numbers.
+    const struct
+    {
+        QMenu* menu;
+        QStringList captions;
+        QList<int> tags;
+    } submenus[] = {
+        {window->PR1, {"P - &I", "I &- R", "&P - R"}, {7, 9, 8}},
+        {window->Ohms1, {"&V - I", "&P - I", "V &- P"}, {5, 6, 4}},
+        {window->Amps1, {"&V - R", "V - &P", "P &- R"}, {1, 2, 3}},
+        {window->Watts1, {"&V - I", "&I - R", "V &- R"}, {12, 10, 11}},
+    };
+    for (const auto& submenu : submenus) {
+        QStringList captions;
+        QList<int> tags;
+        for (QAction* item : submenu.menu->actions()) {
+            captions << item->text();
+            tags << item->data().toInt();
+            QVERIFY(item->shortcut().isEmpty());
+        }
+        QCOMPARE(captions, submenu.captions);
+        QCOMPARE(tags, submenu.tags);
+    }
+
+    window->Exit1->trigger();
+    QVERIFY(!window->isVisible());
+}
+
+void QuellorWindowsTest::hotspotsCoverTheFormulas()
+{
+    auto window = shownWindow();
+    const auto& drawn = FormulaWheel::spots();
+    const QStringList hints{"Click for Current",    "Click for Current",    "Click for Current",
+                            "Click for Resistance", "Click for Resistance", "Click for Resistance",
+                            "Click for Voltage",    "Click for Voltage",    "Click for Voltage",
+                            "Click for Power",      "Click for Power",      "Click for Power",
+                            ""};
+    for (int i = 0; i < 13; ++i) {
+        const THotspotK* spot = window->HotspotK[static_cast<std::size_t>(i)];
+        QCOMPARE(spot->objectName(), QStringLiteral("HotspotK%1").arg(i + 1));
+        QCOMPARE(spot->parentWidget(), window->ClientArea);
+        // Where the picture has its formulas and its title.
+        QCOMPARE(spot->geometry(), drawn[static_cast<std::size_t>(i)].rect);
+        QCOMPARE(spot->tag(), drawn[static_cast<std::size_t>(i)].formula);
+        QCOMPARE(spot->toolTip(), hints[i]);
+        QCOMPARE(spot->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(spot->flashTime(), 0);
+        const bool title = i == 12;
+        QCOMPARE(spot->showBox(), title);
+        QCOMPARE(spot->showHint(), !title);
+        QCOMPARE(spot->lineWidth(), title ? 3 : 2);
+        QCOMPARE(spot->color(), QColor(i >= 6 && i <= 8 ? Qt::yellow : Qt::white));
+        // The formula spots never show a frame.
+        for (auto which : {tavrix::HotspotBox::LeftBar, tavrix::HotspotBox::TopBar, tavrix::HotspotBox::RightBar,
+                           tavrix::HotspotBox::BottomBar}) {
+            const RectangleShape* bar = spot->bar(which);
+            QVERIFY(bar);
+            QCOMPARE(bar->parentWidget(), window->ClientArea);
+            QCOMPARE(bar->isSolid(), title);
+        }
+    }
+    // The title's steady white frame, 3 pixels wide.
+    const THotspotK* title = window->HotspotK[12];
+    QCOMPARE(title->bar(tavrix::HotspotBox::LeftBar)->geometry(), QRect(133, 13, 3, 23));
+    QCOMPARE(title->bar(tavrix::HotspotBox::RightBar)->geometry(), QRect(265, 13, 3, 23));
+    QCOMPARE(title->bar(tavrix::HotspotBox::TopBar)->geometry(), QRect(133, 13, 135, 3));
+    QCOMPARE(title->bar(tavrix::HotspotBox::BottomBar)->geometry(), QRect(133, 33, 135, 3));
+    QCOMPARE(title->bar(tavrix::HotspotBox::TopBar)->fillColor(), QColor(Qt::white));
+    QVERIFY(title->bar(tavrix::HotspotBox::TopBar)->isVisible());
+
+    // The title shows no hint, not even the picture's.
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), window->mapToGlobal(QPoint(140, 30)));
+    QVERIFY(QApplication::sendEvent(window->HotspotK[12], &hover));
+    QVERIFY(hover.isAccepted());
+}
+
+void QuellorWindowsTest::aHotspotAndItsMenuItemOpenTheSameDialog()
+{
+    auto window = shownWindow();
+
+    Opened byClick;
+    recordOpening(&byClick);
+    QTest::mouseClick(window->HotspotK[6], Qt::LeftButton); // P over I
+    QCOMPARE(byClick, (Opened{true, "Power", "Amps", "V", 7}));
+
+    Opened byMenu;
+    recordOpening(&byMenu);
+    window->PI1->trigger(); // Calculate, Volts, P - I
+    QCOMPARE(byMenu, byClick);
+
+    for (QAction* item : window->formulaItems()) {
+        const int formula = item->data().toInt();
+        THotspotK* spot = window->HotspotK[static_cast<std::size_t>(formula - 1)];
+        QCOMPARE(spot->tag(), formula);
+        Opened clicked;
+        recordOpening(&clicked);
+        QTest::mouseClick(spot, Qt::LeftButton);
+        Opened chosen;
+        recordOpening(&chosen);
+        item->trigger();
+        QVERIFY2(clicked.seen, qPrintable(item->objectName()));
+        QCOMPARE(chosen, clicked);
+        QCOMPARE(chosen.number, formula);
+    }
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void QuellorWindowsTest::theDialogCalculates()
+{
+    auto window = shownWindow();
+    struct
+    {
+        QString title;
+        bool focusedAtStart = false;
+        QString result;
+        bool focusedAfter = false;
+        QString afterTyping;
+        QString typed;
+        QString pasted;
+        bool openAfterEscape = false;
+        bool hasCloseBox = true;
+        QString buttons;
+    } seen;
+    whenOpen<TOhmsCalc>([&seen](TOhmsCalc& dialog) {
+        seen.title = dialog.windowTitle();
+        seen.hasCloseBox = dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint) ||
+                           dialog.windowFlags().testFlag(Qt::WindowSystemMenuHint);
+        seen.buttons = dialog.RecalcBtn->text() + "|" + dialog.CloseBtn->text();
+        seen.focusedAtStart = dialog.focusWidget() == dialog.Known1Edit;
+        QTest::keyClicks(dialog.Known1Edit, "12");
+        QTest::keyClick(dialog.Known1Edit, Qt::Key_Tab);
+        QTest::keyClicks(dialog.Known2Edit, "4");
+        QTest::keyClick(dialog.Known2Edit, Qt::Key_Return); // Calculate is the default button
+        seen.result = dialog.statusText();
+        seen.focusedAfter = dialog.focusWidget() == dialog.Known1Edit;
+        QTest::keyClicks(dialog.Known2Edit, "0");
+        seen.afterTyping = dialog.statusText();
+
+        dialog.Known1Edit->clear();
+        QTest::keyClicks(dialog.Known1Edit, "1e3"); // letters are not typed ...
+        seen.typed = dialog.Known1Edit->text();
+        dialog.Known1Edit->setText(QStringLiteral("1e3")); // ... but may be pasted
+        dialog.Known2Edit->setText(QStringLiteral("2"));
+        dialog.RecalcBtn->click();
+        seen.pasted = dialog.statusText();
+
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        seen.openAfterEscape = dialog.isVisible();
+        QTest::mouseClick(dialog.CloseBtn, Qt::LeftButton);
+    });
+    window->VR1->trigger(); // formula 1, I = V / R
+    QCOMPARE(seen.title, QStringLiteral("Calculate Ohm's Law"));
+    QVERIFY(!seen.hasCloseBox);
+    QCOMPARE(seen.buttons, QStringLiteral("C&alculate|&Close"));
+    QVERIFY(seen.focusedAtStart);
+    QCOMPARE(seen.result, QStringLiteral("Solving for \"I\" finds that I = 3"));
+    QVERIFY(seen.focusedAfter);
+    QCOMPARE(seen.afterTyping, QString());
+    QCOMPARE(seen.typed, QStringLiteral("13"));
+    QCOMPARE(seen.pasted, QStringLiteral("Solving for \"I\" finds that I = 500"));
+    QVERIFY(seen.openAfterEscape);
+    QVERIFY(!window->findChild<TOhmsCalc*>()); // gone once closed
+}
+
+void QuellorWindowsTest::theDialogWarnsAndReports()
+{
+    tavrix::ui::setApplicationTitle(QStringLiteral("Ohms Law Calculator"));
+    auto window = shownWindow();
+    struct
+    {
+        bool warnedIntoTheFirstBox = false;
+        QString statusAfterWarning;
+        QString statusAfterError;
+        bool errorLeftTheFocus = false;
+        bool openAfterError = false;
+    } seen;
+    whenOpen<TOhmsCalc>([&seen](TOhmsCalc& dialog) {
+        // The first box filled, the second empty.
+        dialog.Known1Edit->setText(QStringLiteral("5"));
+        dialog.Known2Edit->setFocus();
+        QTest::mouseClick(dialog.RecalcBtn, Qt::LeftButton);
+        seen.warnedIntoTheFirstBox = dialog.focusWidget() == dialog.Known1Edit;
+        seen.statusAfterWarning = dialog.statusText();
+
+        dialog.Known2Edit->setText(QStringLiteral("2"));
+        dialog.RecalcBtn->click();
+        {
+            // A divisor of zero, put in without a change event clearing the result.
+            const QSignalBlocker quiet(dialog.Known2Edit);
+            dialog.Known2Edit->setText(QStringLiteral("0"));
+        }
+        dialog.Known2Edit->setFocus();
+        dialog.RecalcBtn->click();
+        seen.statusAfterError = dialog.statusText();
+        seen.errorLeftTheFocus = dialog.focusWidget() == dialog.Known2Edit; // it left before the focus moved
+        seen.openAfterError = dialog.isVisible();
+
+        dialog.Known1Edit->setText(QStringLiteral(" "));
+        dialog.Known2Edit->setText(QStringLiteral("junk"));
+        dialog.RecalcBtn->click();
+    });
+    window->VI1->trigger(); // formula 5, R = V / I
+    QCOMPARE(m_boxes->shown().size(), 3);
+    const Shown& warning = m_boxes->shown()[0];
+    QCOMPARE(warning.type, Shown::Type::Message);
+    QCOMPARE(warning.kind, tavrix::ui::MessageKind::Warning);
+    QCOMPARE(warning.buttons, tavrix::ui::MessageButtons::Ok);
+    QCOMPARE(warning.text, QStringLiteral("You must enter a numeric value in both edit boxes!"));
+    QVERIFY(seen.warnedIntoTheFirstBox);
+    QCOMPARE(seen.statusAfterWarning, QString());
+
+    const Shown& fault = m_boxes->shown()[1];
+    QCOMPARE(fault.type, Shown::Type::Error);
+    QCOMPARE(fault.title, QStringLiteral("Ohms Law Calculator"));
+    QCOMPARE(fault.text, QStringLiteral("Floating point division by zero."));
+    QCOMPARE(seen.statusAfterError, QStringLiteral("Solving for \"R\" finds that R = 2.5"));
+    QVERIFY(seen.errorLeftTheFocus);
+    QVERIFY(seen.openAfterError);
+
+    QCOMPARE(m_boxes->shown()[2].text, QStringLiteral("' ' is not a valid floating point value."));
+    tavrix::ui::setApplicationTitle({});
+}
+
+void QuellorWindowsTest::eachOpeningStartsAfresh()
+{
+    auto window = shownWindow();
+    QString statusFirst;
+    whenOpen<TOhmsCalc>([&](TOhmsCalc& dialog) {
+        dialog.Known1Edit->setText(QStringLiteral("100"));
+        dialog.Known2Edit->setText(QStringLiteral("50"));
+        dialog.RecalcBtn->click();
+        statusFirst = dialog.statusText();
+        dialog.CloseBtn->click();
+    });
+    window->HotspotK[2]->clicked(); // the square root of P over R
+    QCOMPARE(statusFirst, QStringLiteral("Solving for \"I\" finds that I = 1.4142135623731"));
+
+    QStringList again;
+    whenOpen<TOhmsCalc>([&](TOhmsCalc& dialog) {
+        again << dialog.Known1Edit->text() << dialog.Known2Edit->text() << dialog.statusText();
+    });
+    window->HotspotK[2]->clicked();
+    QCOMPARE(again, (QStringList{"", "", ""}));
+}
+
+void QuellorWindowsTest::theTitleTellsOfTheNamesake()
+{
+    auto window = shownWindow();
+    QTest::mouseClick(window->HotspotK[12], Qt::LeftButton);
+    QCOMPARE(m_boxes->shown().size(), 1);
+    const Shown& note = m_boxes->shown()[0];
+    QCOMPARE(note.kind, tavrix::ui::MessageKind::Information);
+    QCOMPARE(note.buttons, tavrix::ui::MessageButtons::Ok);
+    QCOMPARE(note.text, fromView(tavrix::tables::kNamesakeNote));
+    QVERIFY(note.text.contains(QStringLiteral("named after Mr. \r\nGeorg Ohm")));
+}
+
+void QuellorWindowsTest::aClickBesideTheFormulasDoesNothing()
+{
+    auto window = shownWindow();
+    bool opened = false;
+    QTimer guard; // closes whatever a click might open, so that a failure cannot hang
+    connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    guard.start(10);
+    for (const QPoint place : {QPoint(20, 200), QPoint(200, 204), QPoint(240, 100), QPoint(400, 370)})
+        QTest::mouseClick(window->Image1, Qt::LeftButton, {}, place);
+    // Just outside a formula's rectangle is outside too.
+    QTest::mouseClick(window->Image1, Qt::LeftButton, {}, QPoint(205, 100));
+    QTest::qWait(30);
+    QVERIFY(!opened);
+    QVERIFY(m_boxes->shown().isEmpty());
+    QCOMPARE(window->ClientArea->childAt(QPoint(20, 200)), window->Image1);
+    QCOMPARE(window->ClientArea->childAt(QPoint(210, 100)), window->HotspotK[0]);
+}
+
+void QuellorWindowsTest::theFeedLineLossTable()
+{
+    auto window = shownWindow();
+    struct
+    {
+        QString title;
+        QSize size;
+        int columns = 0;
+        int rows = 0;
+        QStringList cells;
+        QString afterTyping;
+        QString written;
+        bool editable = true;
+    } seen;
+    whenOpen<tavrix::quellor::TWireTableForm>([&seen](tavrix::quellor::TWireTableForm& form) {
+        tavrix::quellor::StringGrid& grid = *form.StringGrid1;
+        seen.title = form.windowTitle();
+        seen.size = form.size();
+        seen.columns = grid.ColCount();
+        seen.rows = grid.RowCount();
+        seen.cells << grid.cell(0, 0) << grid.cell(10, 13) << grid.cell(0, 13) << grid.cell(0, 5) << grid.cell(1, 0)
+                   << grid.cell(10, 0) << grid.cell(1, 1) << grid.cell(10, 12);
+        grid.setFocus();
+        grid.setCurrentCell(12, 9);
+        QTest::keyClicks(&grid, "7x");
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QTest::keyClick(&grid, Qt::Key_Return);
+        seen.afterTyping = grid.cell(10, 13);
+        seen.editable = grid.item(12, 9)->flags().testFlag(Qt::ItemIsEditable) ||
+                        grid.editTriggers() != QAbstractItemView::NoEditTriggers;
+        grid.setCell(10, 13, QStringLiteral("scribbled")); // anything that might have changed a cell
+        grid.setCell(0, 0, QStringLiteral("scribbled"));
+        seen.written = grid.cell(10, 13);
+    });
+    window->WireSize1->trigger();
+    QCOMPARE(seen.title, QStringLiteral("Feed Line Loss in db per 100'"));
+    QCOMPARE(seen.size, QSize(450, 185));
+    QCOMPARE(seen.columns, 11);
+    QCOMPARE(seen.rows, 14);
+    QCOMPARE(seen.cells, (QStringList{"", "wow", "RG-8x", "3/4\" CATV", "1.8 MHz", "1296 MHz", ".03", "10.0"}));
+    QCOMPARE(seen.afterTyping, QStringLiteral("wow"));
+    QVERIFY(!seen.editable);
+    QCOMPARE(seen.written, QStringLiteral("scribbled"));
+
+    // Every opening writes every cell anew.
+    QStringList second;
+    whenOpen<tavrix::quellor::TWireTableForm>([&second](tavrix::quellor::TWireTableForm& form) {
+        second << form.StringGrid1->cell(10, 13) << form.StringGrid1->cell(0, 0);
+    });
+    window->WireSize1->trigger();
+    QCOMPARE(second, (QStringList{"wow", ""}));
+}
+
+void QuellorWindowsTest::theResistorTableAndTheNotes()
+{
+    auto window = shownWindow();
+    struct
+    {
+        QString title;
+        int columns = 0;
+        int rows = 0;
+        QStringList header;
+        QStringList tolerances;
+        QStringList noDigits;
+        QString example;
+    } seen;
+    whenOpen<tavrix::quellor::TResistorForm>([&seen](tavrix::quellor::TResistorForm& form) {
+        const tavrix::quellor::StringGrid& grid = *form.StringGrid1;
+        seen.title = form.windowTitle();
+        seen.columns = grid.ColCount();
+        seen.rows = grid.RowCount();
+        for (int column = 0; column < 5; ++column)
+            seen.header << grid.cell(column, 0);
+        for (int row = 1; row < 14; ++row)
+            seen.tolerances << grid.cell(4, row);
+        for (int row = 11; row < 14; ++row)
+            seen.noDigits << grid.cell(0, row) + ":" + grid.cell(1, row) + grid.cell(2, row);
+        seen.example = form.Label1->text();
+    });
+    window->ResistorColorCodes1->trigger();
+    QCOMPARE(seen.title, QStringLiteral("Resistor Color Codes"));
+    QCOMPARE(seen.columns, 5);
+    QCOMPARE(seen.rows, 14);
+    QCOMPARE(seen.header, (QStringList{"Color", "1st Digit", "2nd Digit", "Mulitplier", "Tolerance"}));
+    QCOMPARE(seen.tolerances, (QStringList{"", "1%", "2%", "3%", "4%", "", "", "", "", "", "5%", "10%", "20%"}));
+    QCOMPARE(seen.noDigits, (QStringList{"Gold:", "Silver:", "None:"}));
+    QCOMPARE(seen.example, QStringLiteral("Example - Red-Red-Red = 2200 ohms or 2.2k, 20% Tolerance"));
+
+    QStringList note;
+    whenOpen<tavrix::quellor::TAntForm>([&note](tavrix::quellor::TAntForm& form) {
+        note << form.windowTitle() << form.Label1->text() << form.Label2->text() << form.Label3->text()
+             << form.Label4->text();
+    });
+    window->LengthofAntenna1->trigger();
+    QCOMPARE(note, (QStringList{"Length of Antenna", "Quarter - Wave Length",
+                                "Length in feet = 234 / frequency in megahertz", "Half - Wave Length",
+                                "Length in feet = 468 / frequency in megahertz"}));
+
+    QStringList about;
+    whenOpen<tavrix::quellor::TAboutForm>([&about](tavrix::quellor::TAboutForm& form) {
+        about << form.windowTitle() << form.Label1->text() << form.Label2->text() << form.Label3->text()
+              << form.Label4->text() << form.Label5->text();
+    });
+    window->About1->trigger();
+    QCOMPARE(about.size(), 6);
+    QCOMPARE(about[0], QStringLiteral("About"));
+    QCOMPARE(about[1], QStringLiteral("Program addition to Tavrix Suite"));
+    QVERIFY(about[2].endsWith(fromView(tavrix::maker::kCallSign)));
+    QCOMPARE(about[3], QStringLiteral("To use - click the blue labels or"));
+    QCOMPARE(about[4], QStringLiteral("use the calculate menu."));
+    QCOMPARE(about[5], QString());
+}
+
+void QuellorWindowsTest::windowsComeBackWhereTheyWereLeft()
+{
+    auto window = shownWindow();
+    window->move(150, 120);
+    QPoint firstAbout;
+    whenOpen<tavrix::quellor::TAboutForm>([&](tavrix::quellor::TAboutForm& form) {
+        firstAbout = form.pos();
+        form.move(form.pos() + QPoint(37, 23)); // moved by the operator
+    });
+    window->About1->trigger();
+    const QPoint overOwner = window->frameGeometry().center() - QPoint(233 / 2, 98 / 2);
+    QCOMPARE(firstAbout, overOwner);
+
+    window->move(300, 300); // the owner moving does not draw the box along
+    QPoint secondAbout;
+    whenOpen<tavrix::quellor::TAboutForm>([&](tavrix::quellor::TAboutForm& form) { secondAbout = form.pos(); });
+    window->About1->trigger();
+    QCOMPARE(secondAbout, overOwner + QPoint(37, 23));
+
+    QPoint firstTable;
+    QPoint secondTable;
+    whenOpen<tavrix::quellor::TResistorForm>([&](tavrix::quellor::TResistorForm& form) {
+        firstTable = form.pos();
+        form.move(10, 20);
+    });
+    window->ResistorColorCodes1->trigger();
+    whenOpen<tavrix::quellor::TResistorForm>([&](tavrix::quellor::TResistorForm& form) { secondTable = form.pos(); });
+    window->ResistorColorCodes1->trigger();
+    QCOMPARE(firstTable, window->screen()->geometry().center() - QPoint(346 / 2, 185 / 2));
+    QCOMPARE(secondTable, QPoint(10, 20));
+
+    // The calculator is new each time, so always centred on the screen.
+    QPoint calculator;
+    whenOpen<TOhmsCalc>([&](TOhmsCalc& dialog) { calculator = dialog.pos(); });
+    window->VR3->trigger();
+    QCOMPARE(calculator, window->screen()->geometry().center() - QPoint(313 / 2, 146 / 2));
+}
+
+void QuellorWindowsTest::aDamagedPictureLeavesTheWindowWorking()
+{
+    const auto whole = tavrix::quellor::formulaWheelJpeg();
+    const std::vector<unsigned char> garbage(3000, 0xA5);
+    for (std::span<const unsigned char> picture : {whole.first(whole.size() / 3), std::span(garbage)}) {
+        auto window = shownWindow(picture);
+        QVERIFY(window->Image1->pixmap().isNull());
+        QCOMPARE(window->Image1->toolTip(), QStringLiteral("Click the blue letters to calculate"));
+        Opened opened;
+        recordOpening(&opened);
+        QTest::mouseClick(window->HotspotK[0], Qt::LeftButton);
+        QCOMPARE(opened, (Opened{true, "Volts", "Ohms", "I", 1}));
+    }
+}
+
+void QuellorWindowsTest::aHotspotOnItsOwn()
+{
+    QWidget surface; // outlives the hot-spot, which is put on it below
+    auto spot = std::make_unique<THotspotK>();
+    QCOMPARE(spot->size(), QSize(32, 32));
+    QCOMPARE(spot->color(), QColor(Qt::white));
+    QCOMPARE(spot->lineWidth(), 3);
+    QVERIFY(spot->showBox());
+    QCOMPARE(spot->flashTime(), 0);
+    QVERIFY(!spot->flashTimer()->isActive());
+    QVERIFY(!spot->isWindow() || !spot->isVisible()); // no window of its own
+
+    // Without a parent there is nothing to put bars on.
+    spot->setFlashTime(0);
+    spot->setShowBox(true);
+    QVERIFY(!spot->box().barsCreated());
+
+    surface.resize(200, 200);
+    surface.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&surface));
+    spot->setParent(&surface);
+    spot->setGeometry(40, 50, 20, 10);
+    spot->show();
+    spot->setLineWidth(1); // stored as 2
+    QCOMPARE(spot->lineWidth(), 2);
+    spot->setShowBox(true);
+    QVERIFY(spot->box().barsCreated());
+    const QList<RectangleShape*> bars = surface.findChildren<RectangleShape*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(bars.size(), 4);
+    QCOMPARE(spot->bar(tavrix::HotspotBox::LeftBar)->geometry(), QRect(38, 48, 2, 14));
+    QVERIFY(spot->bar(tavrix::HotspotBox::LeftBar)->isVisible());
+    // Added after the hot-spot, so drawn over what lies beneath it.
+    QVERIFY(surface.children().indexOf(spot.get()) < surface.children().indexOf(bars.first()));
+
+    // Moved, the hot-spot is painted anew and the frame follows.
+    spot->move(100, 100);
+    QTRY_COMPARE(spot->bar(tavrix::HotspotBox::TopBar)->geometry(), QRect(98, 98, 24, 2));
+
+    // The colour shows at the next paint.
+    spot->setColor(Qt::red);
+    QTRY_COMPARE(spot->bar(tavrix::HotspotBox::RightBar)->fillColor(), QColor(Qt::red));
+
+    // Clicks inside the rectangle only.
+    int clicks = 0;
+    connect(spot.get(), &THotspotK::clicked, [&] { ++clicks; });
+    QTest::mouseClick(spot.get(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(spot.get(), Qt::RightButton, {}, QPoint(3, 3));
+    QCOMPARE(clicks, 1);
+
+    // The bars go with the hot-spot.
+    const QPointer<RectangleShape> bar = spot->bar(tavrix::HotspotBox::BottomBar);
+    spot.reset();
+    QVERIFY(bar.isNull());
+    QVERIFY(surface.findChildren<RectangleShape*>().isEmpty());
+}
+
+void QuellorWindowsTest::aFlashingHotspot()
+{
+    QWidget surface;
+    surface.resize(100, 100);
+    auto* spot = new THotspotK(&surface);
+    spot->setGeometry(10, 10, 30, 30);
+    surface.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&surface));
+    spot->setFlashTime(99);
+    QVERIFY(!spot->flashTimer()->isActive());
+    RectangleShape* left = spot->bar(tavrix::HotspotBox::LeftBar);
+    QVERIFY(left && left->isSolid());
+
+    spot->setFlashTime(100);
+    QVERIFY(spot->flashTimer()->isActive());
+    QCOMPARE(spot->flashTimer()->interval(), 100);
+    QTRY_VERIFY_WITH_TIMEOUT(!left->isSolid(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(left->isSolid(), 1000);
+
+    spot->setFlashTime(-5);
+    QVERIFY(!spot->flashTimer()->isActive());
+    QCOMPARE(spot->flashTime(), 0);
+    QVERIFY(left->isSolid()); // steady, and on
+}
+
+int main(int argc, char** argv)
+{
+    tavrix::ui::Application app(argc, argv);
+    QuellorWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "QuellorWindowsTest.moc"
