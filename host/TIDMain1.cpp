@@ -117,9 +117,15 @@ TIDMain1::TIDMain1(std::string executableDirectory, SoundPlayer& player, QWidget
             showProgress();
         },
         this);
+}
 
-    // Another start of the host finds this window by its class and leaves.
+void TIDMain1::showEvent(QShowEvent* event)
+{
+    // Another start of the host finds this window by its class and leaves. Named only now, as the
+    // window is mapped: a native window created before start-up placed it would take the stored
+    // frame position for the client's, and the window would creep up by its title bar.
     ui::setWindowClass(this, "IDMain1", "TIDMain1");
+    QMainWindow::showEvent(event);
 }
 
 TIDMain1::~TIDMain1() = default;

@@ -13,7 +13,7 @@ packages=(
   libsndfile1-dev libasound2-dev libasound2-plugins alsa-utils pulseaudio pulseaudio-utils
   libjpeg-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool trayer imagemagick hyperfine
+  xvfb xauth x11-utils xdotool trayer openbox imagemagick hyperfine
   fonts-liberation fonts-dejavu-core
 )
 

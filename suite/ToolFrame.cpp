@@ -24,9 +24,6 @@ std::string ToolFrame::settingsPath()
 
 bool ToolFrame::startUp(QWidget* window, const ToolProfile& profile)
 {
-    const std::string className(profile.windowClass);
-    setWindowClass(window, className.substr(1), className);
-
     const SettingsFile file(settingsPath());
     // Applied as they stand: nothing keeps the window on the screen.
     window->move(window->x(), settings::read(file, profile.position.top));

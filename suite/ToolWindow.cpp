@@ -3,6 +3,7 @@
 
 #include "ErrorBox.h"
 #include "ToolFrame.h"
+#include "X11Windows.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -64,6 +65,11 @@ void ToolWindow::showEvent(QShowEvent* event)
     // window: the result reads its "?" and the focus is in place from the start.
     if (!m_shown) {
         m_shown = true;
+        // Named once the window exists, just before it is mapped. Creating the native window any
+        // earlier (before the frame placed it) would make the stored position the client's
+        // rather than the frame's, and the window would creep up by its title bar at every start.
+        const std::string className(m_profile.windowClass);
+        setWindowClass(this, className.substr(1), className);
         guarded(this, [this] { FormActivate(); });
     }
 }

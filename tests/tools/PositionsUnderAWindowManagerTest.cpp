@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Under a window manager that frames its windows (openbox), a stored position is the frame's
+// top-left corner: closing and starting again puts the window back where it was, run after run,
+// instead of creeping up by the height of its title bar.
+#include "core/SettingsFile.h"
+#include "suite/X11Windows.h"
+#include "tests/support/Files.h"
+#include "tests/support/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace tavrix::test;
+
+namespace {
+
+std::uint32_t mappedWindowOfClass(const std::string& className, const std::string& title)
+{
+    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
+        if (window.mapped && window.className == className && window.title == title)
+            return window.id;
+    return 0;
+}
+
+TEST(PositionsUnderAWindowManager, StayPutFromRunToRun)
+{
+    XvfbServer x;
+    ASSERT_TRUE(x.running());
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    Process windowManager({"openbox"}, ".", "/dev/null");
+    ASSERT_TRUE(waitFor([] {
+        for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
+            if (window.title == "Openbox") // the manager's own check window
+                return true;
+        return false;
+    }, 20)) << "openbox did not start";
+
+    std::string pattern = (fs::temp_directory_path() / "tavrix-wm-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string dir = pattern + "/";
+    fs::copy_file(std::string(PROGRAMS_DIR) + "/tavrix", dir + "tavrix");
+    writeFile(dir + "tavrix.ini", "[Settings]\nCallSign=Q1XY\nIDTop=300\nIDLeft=320\nSWRTop=100\nSWRLeft=120\n");
+
+    Process host({dir + "tavrix"}, dir);
+    ASSERT_TRUE(waitFor([] { return mappedWindowOfClass("TIDMain1", "ID is Off") != 0; }, 30));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        Process swr({std::string(PROGRAMS_DIR) + "/swr"}, dir);
+        ASSERT_TRUE(waitFor([] { return mappedWindowOfClass("TForm1", "SWR Calculator") != 0; }, 30));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // framed and placed by the manager
+        closeWindow(mappedWindowOfClass("TForm1", "SWR Calculator"));
+        ASSERT_EQ(swr.wait(15), 0);
+        const tavrix::SettingsFile settings(dir + "tavrix.ini");
+        EXPECT_EQ(settings.readInteger("Settings", "SWRTop", 0), 100);
+        EXPECT_EQ(settings.readInteger("Settings", "SWRLeft", 0), 120);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    closeWindow(mappedWindowOfClass("TIDMain1", "ID is Off"));
+    ASSERT_EQ(host.wait(15), 0);
+    const tavrix::SettingsFile settings(dir + "tavrix.ini");
+    EXPECT_EQ(settings.readInteger("Settings", "IDTop", 0), 300);
+    EXPECT_EQ(settings.readInteger("Settings", "IDLeft", 0), 320);
+    fs::remove_all(dir);
+}
+
+} // namespace
