@@ -5,6 +5,7 @@
 #include "InputBox.h"
 
 #include <QFileDialog>
+#include <QLabel>
 
 #include <QMessageBox>
 
@@ -44,11 +45,22 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+// A message that breaks its own lines is shown with exactly those lines: the box's word wrap
+// would add breaks of its own in the middle of them.
+void keepLineBreaks(QMessageBox& box, const QString& text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return;
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setWordWrap(false);
+}
+
 } // namespace
 
 Answer QtDialogs::message(QWidget* parent, MessageKind kind, const QString& text, MessageButtons buttons)
 {
     QMessageBox box(iconOf(kind), titleOf(kind), text, QMessageBox::NoButton, parent);
+    keepLineBreaks(box, text);
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -87,6 +99,7 @@ QString QtDialogs::inputBox(QWidget* parent, const QString& caption, const QStri
 void QtDialogs::errorBox(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    keepLineBreaks(box, text);
     box.exec();
 }
 
