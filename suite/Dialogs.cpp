@@ -5,7 +5,6 @@
 #include "InputBox.h"
 
 #include <QFileDialog>
-#include <QLabel>
 
 #include <QMessageBox>
 
@@ -45,22 +44,32 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-// A message that breaks its own lines is shown with exactly those lines: the box's word wrap
-// would add breaks of its own in the middle of them.
-void keepLineBreaks(QMessageBox& box, const QString& text)
+// The standard message box, except that a message which breaks its own lines is shown with
+// exactly those lines: the stock box wraps anything wider than 500 pixels again, adding breaks
+// of its own in the middle of the message's lines.
+class MessageBox : public QMessageBox
 {
-    if (!text.contains(u'\n') && !text.contains(u'\r'))
-        return;
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setWordWrap(false);
-}
+public:
+    MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent)
+    {
+        if (!text.contains(u'\n') && !text.contains(u'\r'))
+            return;
+        // Each line as it stands; a CR LF or LF CR pair is one break.
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+        lines.replace(u'\r', u'\n');
+        setTextFormat(Qt::RichText);
+        setText(QStringLiteral("<p style=\"white-space:pre\">") + lines.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) +
+                QStringLiteral("</p>"));
+    }
+};
 
 } // namespace
 
 Answer QtDialogs::message(QWidget* parent, MessageKind kind, const QString& text, MessageButtons buttons)
 {
-    QMessageBox box(iconOf(kind), titleOf(kind), text, QMessageBox::NoButton, parent);
-    keepLineBreaks(box, text);
+    MessageBox box(iconOf(kind), titleOf(kind), text, QMessageBox::NoButton, parent);
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -98,8 +107,7 @@ QString QtDialogs::inputBox(QWidget* parent, const QString& caption, const QStri
 
 void QtDialogs::errorBox(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
-    keepLineBreaks(box, text);
+    MessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     box.exec();
 }
 

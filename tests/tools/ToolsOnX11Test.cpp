@@ -103,7 +103,7 @@ TEST_F(ToolsOnX11, WithoutTheHostAToolRefusesAndWritesNothing)
 {
     writeIni("[Settings]\nCallSign=Q1ABC\nSWRTop=5\n");
     const std::string before = readIni();
-    for (const char* tool : {"swr", "pomarit", "mivune", "sorpeli"}) {
+    for (const char* tool : {"swr", "pomarit", "mivune", "sorpeli", "quellor"}) {
         SCOPED_TRACE(tool);
         auto process = start(tool);
         ASSERT_TRUE(waitFor([] { return windowTitled("Error") != 0; }, 30)) << "no host-absent box";
