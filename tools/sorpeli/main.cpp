@@ -2,18 +2,11 @@
 // Sorpeli, the band plan viewer of the Tavrix suite.
 #include "TForm1.h"
 #include "core/Maker.h"
-#include "suite/Application.h"
-#include "suite/ApplicationTitle.h"
+#include "suite/RunTool.h"
 
 int main(int argc, char** argv)
 {
-    tavrix::ui::Application app(argc, argv);
-    tavrix::ui::setApplicationTitle(QStringLiteral("Sorpeli by ") +
-                                    QString::fromUtf8(tavrix::maker::kCallSign.data(),
-                                                      static_cast<qsizetype>(tavrix::maker::kCallSign.size())));
-    tavrix::sorpeli::TForm1 window;
-    if (!window.FormCreate())
-        return 0; // refused at start: nothing shown, nothing written
-    window.show();
-    return app.exec();
+    const std::string_view maker = tavrix::maker::kCallSign;
+    return tavrix::ui::runTool<tavrix::sorpeli::TForm1>(
+        argc, argv, QStringLiteral("Sorpeli by ") + QString::fromUtf8(maker.data(), static_cast<qsizetype>(maker.size())));
 }
