@@ -3,10 +3,13 @@
 #include "TIDMain1.h"
 #include "TIDSet2.h"
 #include "audio/AlsaPlayer.h"
+#include "core/ExecutableDirectory.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
 #include "suite/Dialogs.h"
 #include "suite/X11Windows.h"
+
+#include <QDir>
 
 int main(int argc, char** argv)
 {
@@ -20,7 +23,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    const std::string folder =
+        tavrix::executableDirectory(argc > 0 ? argv[0] : "", QDir::currentPath().toStdString(),
+                                    QCoreApplication::applicationDirPath().toStdString());
     tavrix::AlsaPlayer player(folder + "alert.wav");
     tavrix::TIDMain1 main(folder, player);
     if (!main.FormCreate())

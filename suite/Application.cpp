@@ -5,7 +5,20 @@
 
 namespace tavrix::ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+// The suite finds its windows across programs through X11; under Wayland it runs through
+// XWayland. Chosen before the application object exists, unless a platform was asked for.
+int& preferX11(int& argc)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    return argc;
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(preferX11(argc), argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -3,6 +3,7 @@
 // marker and the tick grid.
 #include "core/AnnouncementPlan.h"
 #include "core/CallSign.h"
+#include "core/ExecutableDirectory.h"
 #include "core/PresenceMarker.h"
 #include "core/TickSchedule.h"
 
@@ -82,6 +83,25 @@ TEST(PresenceMarker, FoundAnywhereInTheFirst255Characters)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(tavrix::titleContainsMarker(row.title, tavrix::kPresenceMarker), row.found);
+    }
+}
+
+TEST(ExecutableDirectory, TheFolderItWasStartedFromLinksAndAll)
+{
+    const struct
+    {
+        const char* startedAs;
+        const char* expected;
+    } rows[] = {
+        {"/home/op/.local/share/tavrix/tavrix", "/home/op/.local/share/tavrix/"}, // a link, not resolved
+        {"./tavrix", "/work/"},
+        {"bin/./tavrix", "/work/bin/"},
+        {"tavrix", "/usr/lib/tavrix/"}, // found on the search path: the executable's own folder
+        {"", "/usr/lib/tavrix/"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.startedAs);
+        EXPECT_EQ(tavrix::executableDirectory(row.startedAs, "/work", "/usr/lib/tavrix"), row.expected);
     }
 }
 
