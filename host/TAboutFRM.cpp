@@ -2,6 +2,7 @@
 #include "TAboutFRM.h"
 
 #include "core/Maker.h"
+#include "suite/Fonts.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -29,6 +30,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
     }
     if (centred)
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The boxes were measured for a narrower font than most stand-ins: grow rather than clip.
+    ui::growToFit(label);
     return label;
 }
 
@@ -41,6 +44,7 @@ TAboutFRM::TAboutFRM(QWidget* parent)
     setObjectName(QStringLiteral("AboutFRM"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(257, 113);
+    setFont(ui::pixelFont(QStringLiteral("MS Sans Serif"), 11));
 
     label(this, "Label1", QStringLiteral("Tavrix Suite, Version 1.5"), {64, 8, 122, 14}, true, true)->setWordWrap(true);
     label(this, "Label2", QStringLiteral("Including Sorpeli, ERP, UTC, SWR, and RH"), {24, 24, 212, 14}, true, false);

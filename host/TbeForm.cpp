@@ -3,6 +3,7 @@
 
 #include "core/IntegerText.h"
 #include "suite/ErrorBox.h"
+#include "suite/Fonts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,8 @@ TbeForm::TbeForm(std::function<int()> storedTime, std::function<void(int)> accep
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setFont(smallArial(false));
     label2->setGeometry(8, 56, 110, 14);
+    ui::growToFit(label1);
+    ui::growToFit(label2);
 
     Button1 = new QPushButton(QStringLiteral("&OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -3,6 +3,8 @@
 
 #include "ErrorBox.h"
 
+#include <QFont>
+
 namespace tavrix::ui {
 
 namespace {
@@ -18,7 +20,13 @@ int& preferX11(int& argc)
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(preferX11(argc), argv) {}
+Application::Application(int& argc, char** argv) : QApplication(preferX11(argc), argv)
+{
+    // The windows were laid out for MS Sans Serif, a narrow bitmap face; the nearest stand-in
+    // that a Linux desktop has is the metric twin of Arial, not the wider default sans.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

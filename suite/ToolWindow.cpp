@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToolWindow.h"
 
+#include "Fonts.h"
+
 #include "ErrorBox.h"
 #include "ToolFrame.h"
 #include "X11Windows.h"
@@ -31,10 +33,7 @@ ToolWindow::ToolWindow(const ToolProfile& profile, const QString& caption, QSize
 
 QFont ToolWindow::windowFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
+    return pixelFont(QStringLiteral("MS Sans Serif"), 11);
 }
 
 bool ToolWindow::FormCreate()

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -27,43 +26,9 @@ public:
 std::optional<QPoint> dockedIconPosition()
 {
     // Qt names the icon's window after the program, as it does every window of its own.
-    const std::string ownClass = QCoreApplication::applicationName().toStdString();
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    std::optional<QPoint> found;
-    // Depth-first through the tray host's windows for the one of our window class.
-    std::vector<xcb_window_t> pending{root};
-    while (!pending.empty() && !found) {
-        const xcb_window_t window = pending.back();
-        pending.pop_back();
-        auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
-        if (!tree)
-            continue;
-        const xcb_window_t* children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-            const xcb_window_t child = children[i];
-            auto* property = xcb_get_property_reply(
-                connection, xcb_get_property(connection, 0, child, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
-            const std::string windowClass = property ? std::string(static_cast<const char*>(xcb_get_property_value(property)),
-                                                                   xcb_get_property_value_length(property))
-                                                     : std::string();
-            free(property);
-            if (window != root && windowClass.rfind(ownClass, 0) == 0) {
-                auto* where = xcb_translate_coordinates_reply(
-                    connection, xcb_translate_coordinates(connection, child, root, 0, 0), nullptr);
-                if (where)
-                    found = QPoint(where->dst_x, where->dst_y);
-                free(where);
-                break;
-            }
-            // Only the tray host's own subtree holds docked icons.
-            if (window != root || windowClass.find("trayer") != std::string::npos)
-                pending.push_back(child);
-        }
-        free(tree);
-    }
-    xcb_disconnect(connection);
-    return found;
+    tavrix::test::X11Client client;
+    const auto icon = client.dockedIcon(QCoreApplication::applicationName().toStdString());
+    return icon ? std::optional<QPoint>(QPoint(icon->first, icon->second)) : std::nullopt;
 }
 
 } // namespace

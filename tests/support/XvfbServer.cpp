@@ -201,4 +201,39 @@ std::pair<int, int> X11Client::position(std::uint32_t window)
     return result;
 }
 
+std::optional<std::pair<int, int>> X11Client::dockedIcon(const std::string& classPrefix)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    // Depth first through the tray host's windows for the first of the wanted class.
+    std::vector<xcb_window_t> pending{root};
+    while (!pending.empty()) {
+        const xcb_window_t window = pending.back();
+        pending.pop_back();
+        auto* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        if (!tree)
+            continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        for (int i = 0; i < count; ++i) {
+            auto* property = xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+                nullptr);
+            const std::string windowClass =
+                property ? std::string(static_cast<const char*>(xcb_get_property_value(property)),
+                                       static_cast<std::size_t>(xcb_get_property_value_length(property)))
+                         : std::string();
+            std::free(property);
+            if (window != root && windowClass.rfind(classPrefix, 0) == 0) {
+                std::free(tree);
+                return position(children[i]);
+            }
+            // Only the tray host's own subtree holds docked icons.
+            if (window != root || windowClass.find("trayer") != std::string::npos)
+                pending.push_back(children[i]);
+        }
+        std::free(tree);
+    }
+    return std::nullopt;
+}
+
 } // namespace tavrix::test

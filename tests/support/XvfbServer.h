@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <sys/types.h>
@@ -94,6 +95,9 @@ public:
     void destroyWindow(std::uint32_t window);
     /// The window's top-left corner on the screen.
     std::pair<int, int> position(std::uint32_t window);
+    /// The root position of an icon docked in the tray host (a window whose WM_CLASS starts with
+    /// `classPrefix`, inside a window of trayer's), or nothing while none is docked.
+    std::optional<std::pair<int, int>> dockedIcon(const std::string& classPrefix);
 
 private:
     xcb_connection_t* m_connection;

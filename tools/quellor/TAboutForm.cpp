@@ -16,10 +16,6 @@ QLabel* line(QWidget* panel, const char* name, const QString& text, QRect geomet
     auto* label = new QLabel(text, panel);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
-    // The boxes were measured for a narrower font than most stand-ins: grow rather than clip.
-    const int needed = label->sizeHint().width();
-    if (needed > geometry.width())
-        label->resize(needed, geometry.height());
     return label;
 }
 
@@ -48,6 +44,9 @@ TAboutForm::TAboutForm(QWidget* owner) : PlacedDialog(owner, FirstPlace::CentreO
     Label3 = line(Panel1, "Label3", QStringLiteral("To use - click the blue labels or"), {40, 40, 147, 13});
     Label4 = line(Panel1, "Label4", QStringLiteral("use the calculate menu."), {56, 56, 113, 13});
     Label5 = line(Panel1, "Label5", QString(), {16, 72, 203, 13});
+    // The boxes were measured for a narrower font than most stand-ins: grow rather than clip.
+    for (QLabel* label : {Label1, Label2, Label3, Label4})
+        ui::growToFit(label);
 }
 
 } // namespace tavrix::quellor

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavrix::test {
+
+/// One stretch of a recording in which one of the known tones sounds (or silence, tone -1).
+struct ToneRun
+{
+    int tone;     ///< index into the frequencies asked for, -1 for silence
+    double start; ///< seconds from the start of the recording
+    double length;
+};
+
+/// Raw 16-bit mono samples as the sink's recorder writes them.
+std::vector<short> readSamples(const std::string& path);
+
+/// Splits a recording into runs of the strongest of `frequencies` (in 20 ms windows), with
+/// quiet windows as silence. Runs shorter than two windows (the seams between tones) are folded
+/// into their neighbours.
+std::vector<ToneRun> toneRuns(std::span<const short> samples, int rate, std::span<const double> frequencies);
+
+/// The sounding runs grouped into bursts: a silence of at least `pause` seconds ends a burst.
+std::vector<std::vector<ToneRun>> bursts(const std::vector<ToneRun>& runs, double pause);
+
+} // namespace tavrix::test
