@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
@@ -128,6 +129,28 @@ std::string fileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The temporary files of writers killed between creating them and their rename. Called under the
+// lock on the current file: every other writer creates its temporary file only under that same
+// lock, so whatever such file is found is a leftover.
+void removeLeftovers(const std::string& target)
+{
+    const std::string directory = directoryOf(target);
+    const std::string prefix = "." + fileNameOf(target) + ".";
+    DIR* folder = ::opendir(directory.c_str());
+    if (!folder)
+        return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+            continue;
+        const std::string path = directory + "/" + std::string(name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
+    ::closedir(folder);
+}
+
 enum class Replaced { Yes, NoTemporaryFile, Failed };
 
 // Writes the new content to a temporary file beside the target, flushes it and renames it over
@@ -219,6 +242,7 @@ void SettingsFile::writeString(std::string_view section, std::string_view key, s
         const auto content = readAll(fd.get());
         if (!content)
             throw refused;
+        removeLeftovers(target);
         const std::string updated = ini::withValue(*content, section, key, value);
         switch (replaceByRename(target, locked, updated)) {
         case Replaced::Yes:

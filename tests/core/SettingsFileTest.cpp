@@ -4,9 +4,11 @@
 #include "core/SettingsFile.h"
 #include "core/SettingsKeys.h"
 #include "core/TextCase.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -325,6 +327,20 @@ TEST_F(SettingsFileTest, AWriterKilledMidWriteLeavesEveryOtherKey)
                                      rest.find('\n') == rest.size() - 1))
             << rest;
     }
+
+    // A writer killed between its temporary file and the rename leaves that file behind; the
+    // next write clears it away, and nothing else of the folder.
+    const fs::path folder = fs::path(m_path).parent_path();
+    const std::string name = fs::path(m_path).filename().string();
+    tavrix::test::writeFile((folder / ("." + name + ".Ab3xZ9")).string(), "left behind");
+    tavrix::test::writeFile((folder / ("." + name + ".kept")).string(), "not ours");
+    tavrix::test::writeFile((folder / (name + ".Ab3xZ9")).string(), "not ours");
+    SettingsFile(m_path).writeInteger("Settings", "Churn", -1);
+    std::vector<std::string> remaining;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        remaining.push_back(entry.path().filename().string());
+    std::sort(remaining.begin(), remaining.end());
+    EXPECT_EQ(remaining, (std::vector<std::string>{"." + name + ".kept", name, name + ".Ab3xZ9"}));
 }
 
 } // namespace

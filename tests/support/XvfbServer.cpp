@@ -201,6 +201,13 @@ std::pair<int, int> X11Client::position(std::uint32_t window)
     return result;
 }
 
+void X11Client::move(std::uint32_t window, int left, int top)
+{
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(top)};
+    xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_aux_sync_or_flush(m_connection);
+}
+
 std::optional<std::pair<int, int>> X11Client::dockedIcon(const std::string& classPrefix)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;

@@ -95,6 +95,8 @@ public:
     void destroyWindow(std::uint32_t window);
     /// The window's top-left corner on the screen.
     std::pair<int, int> position(std::uint32_t window);
+    /// Moves another program's top-level window, as a window manager would.
+    void move(std::uint32_t window, int left, int top);
     /// The root position of an icon docked in the tray host (a window whose WM_CLASS starts with
     /// `classPrefix`, inside a window of trayer's), or nothing while none is docked.
     std::optional<std::pair<int, int>> dockedIcon(const std::string& classPrefix);
