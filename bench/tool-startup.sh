@@ -1,29 +1,30 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up time of each tool until its window is on the screen, and its resident memory when
+# Start-up time of each program until its window is on the screen, and its resident memory when
 # idle, each against a bare Qt Widgets program showing one empty window. Runs on an X server of
-# its own, with the host running so that the tools start as they do for an operator.
-# Usage: bench/tool-startup.sh [build folder]   (default: build/default)
+# its own; the tools start with a host running, as they do for an operator.
+# Usage: bench/tool-startup.sh [build folder] [programs folder]
+#   build folder: where bench/bare_window and bench/wait_for_window are (default build/default)
+#   programs folder: the six programs (default: the build's bin; an installed lib/tavrix works)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-$here/build/default}
-bin=$build/bin
+build=$(cd "${1:-$here/build/default}" && pwd)
+bin=$(cd "${2:-$build/bin}" && pwd)
 bare=$build/bench/bare_window
 wait_for=$build/bench/wait_for_window
 
 work=$(mktemp -d)
-trap 'cat "$work/host.log" 2>/dev/null | grep -v XDG_RUNTIME || true; kill $host $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+host=
+trap 'kill $host $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
 printf '[Settings]\nCallSign=N0CALL\n' > "$work/tavrix.ini"
-cp "$bin/tavrix" "$work/"
+# The programs side by side in the work folder, as the host expects to find them.
+for program in tavrix quellor sorpeli mivune swr pomarit; do ln -s "$bin/$program" "$work/$program"; done
 cd "$work"
-./tavrix >"$work/host.log" 2>&1 &
-host=$!
-"$wait_for" 'ID is Off' 
 
 # Starts a program, waits until its window is mapped, and ends it.
 cat > "$work/start-and-wait" <<EOS
@@ -36,24 +37,42 @@ wait "\$pid" 2>/dev/null || true
 EOS
 chmod +x "$work/start-and-wait"
 
-hyperfine --warmup 3 --runs 20 --export-markdown "$work/startup.md" \
+# Each program with the title its window shows here.
+programs=("$bare:Bare Window" "$work/tavrix:ID is Off" "$work/swr:SWR Calculator"
+          "$work/pomarit:Radio Horizon Calculator" "$work/mivune:Harmonics Calculator"
+          "$work/sorpeli:Sorpeli for N0CALL" "$work/quellor:Ohm's Law Calculator")
+hyperfine_args=()
+for program in "${programs[@]}"; do
+  path=${program%%:*}
+  title=${program#*:}
+  # The host is measured on its own; once it runs, a second one would be refused.
+  [ "$(basename "$path")" = tavrix ] && continue
+  hyperfine_args+=(-n "$(basename "$path")" "$work/start-and-wait $path '$title'")
+done
+
+hyperfine --warmup 3 --runs 20 --export-markdown "$work/host.md" \
   -n bare "$work/start-and-wait $bare 'Bare Window'" \
-  -n swr "$work/start-and-wait $bin/swr 'SWR Calculator'" \
-  -n pomarit "$work/start-and-wait $bin/pomarit 'Radio Horizon Calculator'" \
-  -n mivune "$work/start-and-wait $bin/mivune 'Harmonics Calculator'"
+  -n tavrix "$work/start-and-wait $work/tavrix 'ID is Off'"
+cat "$work/host.md"
+
+./tavrix >/dev/null 2>&1 &
+host=$!
+"$wait_for" 'ID is Off'
+hyperfine --warmup 3 --runs 20 --export-markdown "$work/startup.md" "${hyperfine_args[@]}"
 cat "$work/startup.md"
 
 echo
 echo "Resident memory when idle (kB):"
-for program in "$bare:Bare Window" "$bin/swr:SWR Calculator" "$bin/pomarit:Radio Horizon Calculator" \
-               "$bin/mivune:Harmonics Calculator"; do
+printf '  %-12s %s\n' tavrix "$(awk '/VmRSS/ {print $2}' "/proc/$host/status")"
+for program in "${programs[@]}"; do
   path=${program%%:*}
   title=${program#*:}
+  [ "$(basename "$path")" = tavrix ] && continue
   "$path" >/dev/null 2>&1 &
   pid=$!
   "$wait_for" "$title"
   sleep 1
-  printf '  %-26s %s\n' "$(basename "$path")" "$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")"
+  printf '  %-12s %s\n' "$(basename "$path")" "$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 done

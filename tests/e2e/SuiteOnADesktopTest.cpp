@@ -125,7 +125,7 @@ protected:
         s_sink = new PulseNullSink; // the programs started from here play into its sink
         s_trayer = new Process({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
                                 "24", "--SetDockType", "true", "--transparent", "false"},
-                               ".");
+                               ".", "/dev/null");
     }
     static void TearDownTestSuite()
     {

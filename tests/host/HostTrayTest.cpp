@@ -59,7 +59,7 @@ void HostTrayTest::minimizeHidesIntoTheTrayAndAClickBringsItBack()
 
     tavrix::test::Process trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                                   "--height", "24", "--SetDockType", "true", "--transparent", "false"},
-                                 ".");
+                                 ".", "/dev/null");
     QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(dockedIconPosition().has_value(), 10000);
 

@@ -39,6 +39,9 @@ XvfbServer::XvfbServer()
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    // Nothing of the test's own output is held open: a test that dies must not leave its
+    // runner waiting for a server that still holds the test's pipe.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     m_pid = spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x800x24", "-nolisten",
                    "tcp", "-noreset"},
@@ -231,8 +234,9 @@ std::optional<std::pair<int, int>> X11Client::dockedIcon(const std::string& clas
                          : std::string();
             std::free(property);
             if (window != root && windowClass.rfind(classPrefix, 0) == 0) {
+                const xcb_window_t icon = children[i];
                 std::free(tree);
-                return position(children[i]);
+                return position(icon);
             }
             // Only the tray host's own subtree holds docked icons.
             if (window != root || windowClass.find("trayer") != std::string::npos)
