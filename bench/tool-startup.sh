@@ -31,7 +31,12 @@ cat > "$work/start-and-wait" <<EOS
 #!/usr/bin/env bash
 "\$1" >/dev/null 2>&1 &
 pid=\$!
-"$wait_for" "\$2"
+if ! "$wait_for" "\$2"; then
+  echo "no window \"\$2\" within 30 s; the windows there:" >&2
+  xwininfo -root -tree | grep '"' >&2
+  kill "\$pid"
+  exit 1
+fi
 kill "\$pid"
 wait "\$pid" 2>/dev/null || true
 EOS
@@ -47,12 +52,14 @@ for program in "${programs[@]}"; do
   title=${program#*:}
   # The host is measured on its own; once it runs, a second one would be refused.
   [ "$(basename "$path")" = tavrix ] && continue
-  hyperfine_args+=(-n "$(basename "$path")" "$work/start-and-wait $path '$title'")
+  # Before each run, untimed: the last run's window is gone from the X server.
+  hyperfine_args+=(-n "$(basename "$path")" -p "$wait_for --gone \"$title\""
+                   "$work/start-and-wait $path \"$title\"")
 done
 
 hyperfine --warmup 3 --runs 20 --export-markdown "$work/host.md" \
-  -n bare "$work/start-and-wait $bare 'Bare Window'" \
-  -n tavrix "$work/start-and-wait $work/tavrix 'ID is Off'"
+  -n bare -p "$wait_for --gone 'Bare Window'" "$work/start-and-wait $bare 'Bare Window'" \
+  -n tavrix -p "$wait_for --gone 'ID is Off'" "$work/start-and-wait $work/tavrix 'ID is Off'"
 cat "$work/host.md"
 
 ./tavrix >/dev/null 2>&1 &

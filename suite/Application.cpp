@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "ErrorBox.h"
+#include "Fonts.h"
 
 #include <QFont>
 
@@ -26,6 +27,8 @@ Application::Application(int& argc, char** argv) : QApplication(preferX11(argc),
     // that a Linux desktop has is the metric twin of Arial, not the wider default sans.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
+    // Menus, boxes and dialogs in the windows' own face too, so that a program loads one face.
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -271,14 +271,19 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
         const char* prefix;
         int left, top;
         const char* picture;
+        // What the operator types before the picture is taken: for the SWR calculator the
+        // Overview's own example, forward 100 W and reverse 4 W, which reads "SWR is 1.5:1".
+        std::vector<std::string> entry;
     };
     const Tool tools[] = {
-        {{"alt+p", "Down", "Down", "Down", "Return"}, false, "SWR Calculator", "SWR", 140, 120, "swr"},
+        {{"alt+p", "Down", "Down", "Down", "Return"}, false, "SWR Calculator", "SWR", 140, 120, "swr",
+         {"Tab", "1", "0", "0", "Tab", "4", "Return"}},
         {{"alt+p", "Return"}, false, "Sorpeli for Q1XY", "BP", 180, 160, "sorpeli"},
         {{"alt+p", "o"}, false, "Ohm's Law Calculator", "Ohm", 170, 150, "quellor"},
         {{"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}, true, "Radio Horizon Calculator", "RH", 150, 130,
-         "pomarit"},
-        {{"Up", "Up", "Return"}, true, "Harmonics Calculator", "Har", 160, 140, "mivune"},
+         "pomarit", {"BackSpace", "3", "0", "Return"}},
+        {{"Up", "Up", "Return"}, true, "Harmonics Calculator", "Har", 160, 140, "mivune",
+         {"7", "period", "1", "5", "Return"}},
     };
     int place = 0;
     for (const Tool& tool : tools) {
@@ -292,6 +297,8 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
         X11Client client;
         EXPECT_EQ(client.position(window), std::make_pair(tool.left, tool.top)) << "placed where it was closed";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!tool.entry.empty())
+            typeKeys(window, tool.entry);
         screenshot(window, tool.picture);
 
         // Moved and closed, it stores its new place.
