@@ -332,19 +332,22 @@ TEST_F(SuiteOnADesktop, AnIdentificationPlaysEachLetterInTurnWhateverItsFile)
 {
     if (!s_sink->running())
         GTEST_SKIP() << s_sink->why();
-    // Letter sounds of our own, each a tone of its own, and some that cannot be played.
-    constexpr double kFrequencies[] = {500, 700, 1100, 1500};
-    constexpr int kAlert = 3;
+    // Letter sounds of our own, each a tone of its own, and between them letters whose sound
+    // cannot be played: M has no file, X an empty one, Y one cut in its header, Z one that is
+    // not a wave file. The 2 is 30 MB long but sounds for a quarter of a second.
+    constexpr double kFrequencies[] = {500, 700, 1100, 1300, 1700};
+    constexpr int kAlert = 4;
     fs::create_directory(m_dir + "wav_c");
     writeTone(m_dir + "wav_c/QC.wav", 0.25, kFrequencies[0]);
-    writeFile(m_dir + "wav_c/XC.wav", "");                               // empty
     writeTone(m_dir + "wav_c/1C.wav", 0.25, kFrequencies[1]);
-    writeFile(m_dir + "wav_c/YC.wav", readFile(m_dir + "wav_c/QC.wav").substr(0, 30)); // cut in its header
     writeHugeTone(m_dir + "wav_c/2C.wav", 0.25, kFrequencies[2]);
-    writeFile(m_dir + "wav_c/ZC.wav", "This is not a sound.\n");         // not a wave file
+    writeTone(m_dir + "wav_c/3C.wav", 0.25, kFrequencies[3]);
+    writeFile(m_dir + "wav_c/XC.wav", "");
+    writeFile(m_dir + "wav_c/YC.wav", readFile(m_dir + "wav_c/QC.wav").substr(0, 30));
+    writeFile(m_dir + "wav_c/ZC.wav", "This is not a sound.\n");
     writeTone(m_dir + "alert.wav", 0.15, kFrequencies[kAlert]);
 
-    startHost("[Settings]\nCallSign=QX1Y2Z\nTimer=Off\nBeacon=On\nBeacon-Time=3\nSound_Type=CC\n");
+    startHost("[Settings]\nCallSign=QM1X2Y3Z\nTimer=Off\nBeacon=On\nBeacon-Time=3\nSound_Type=CC\n");
     const std::string capture = m_dir + "capture.raw";
     s_sink->startRecording(capture, kRate);
     typeKeys(hostWindow(), {"alt+s", "t", "o"});
@@ -355,7 +358,7 @@ TEST_F(SuiteOnADesktop, AnIdentificationPlaysEachLetterInTurnWhateverItsFile)
     const std::vector<short> samples = readSamples(capture);
     const auto heard = bursts(toneRuns(samples, kRate, kFrequencies), 0.5);
     ASSERT_GE(heard.size(), 2u) << "two announcements were due";
-    const int expected[] = {0, kAlert, 1, kAlert, 2, kAlert};
+    const int expected[] = {0, kAlert, 1, kAlert, 2, kAlert, 3, kAlert};
     for (std::size_t n = 0; n < 2; ++n) {
         SCOPED_TRACE(n);
         std::vector<int> tones;
@@ -365,7 +368,8 @@ TEST_F(SuiteOnADesktop, AnIdentificationPlaysEachLetterInTurnWhateverItsFile)
         }
         EXPECT_EQ(tones, std::vector<int>(std::begin(expected), std::end(expected)));
     }
-    // One announcement every three seconds: the ticks keep their grid through the playing.
+    // One announcement every three seconds: it plays for 1.6 s, the tick that fell due meanwhile
+    // comes as soon as it ends, and the next cycle ends on the ticks' own grid.
     EXPECT_NEAR(heard[1][0].start - heard[0][0].start, 3.0, 0.1);
     EXPECT_TRUE(m_host->running());
     closeWindow(hostWindow());
