@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToolWindow.h"
 
-#include "Fonts.h"
-
 #include "ErrorBox.h"
+#include "Fonts.h"
 #include "ToolFrame.h"
 #include "X11Windows.h"
 

@@ -4,6 +4,7 @@
 #include "suite/ApplicationTitle.h"
 #include "suite/ErrorBox.h"
 #include "suite/FontDialog.h"
+#include "suite/Fonts.h"
 #include "suite/InputBox.h"
 #include "suite/LetterFilter.h"
 #include "suite/LocaleNumberFormat.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -36,6 +38,7 @@ private slots:
     void inputBoxLimitsSelectsAndAnswers();
     void localeGivesTheSeparators();
     void fontDialogAppliesAndKeepsItsColour();
+    void labelsGrowToTheirTextInsideTheirWindow();
 };
 
 void SuiteHelpersTest::letterFilterDropsTypedLetters_data()
@@ -167,6 +170,38 @@ void SuiteHelpersTest::localeGivesTheSeparators()
     QCOMPARE(german.thousandSeparator, std::string("."));
     QCOMPARE(english.decimalSeparator, std::string("."));
     QCOMPARE(english.thousandSeparator, std::string(","));
+}
+
+void SuiteHelpersTest::labelsGrowToTheirTextInsideTheirWindow()
+{
+    QWidget window;
+    window.resize(200, 50);
+    auto label = [&](const QString& text, QRect box, Qt::Alignment alignment) {
+        auto* made = new QLabel(text, &window);
+        made->setFont(tavrix::ui::pixelFont(QStringLiteral("MS Sans Serif"), 11));
+        made->setGeometry(box);
+        made->setAlignment(alignment);
+        tavrix::ui::growToFit(made);
+        return made->geometry();
+    };
+    const QString wide = QStringLiteral("A line wider than its box");
+    const int needed = QFontMetrics(tavrix::ui::pixelFont(QStringLiteral("MS Sans Serif"), 11)).horizontalAdvance(wide);
+    QVERIFY(needed > 60 && needed < 180);
+
+    QCOMPARE(label(QStringLiteral("Fits"), {10, 5, 100, 14}, Qt::AlignLeft), QRect(10, 5, 100, 14));
+    const QRect left = label(wide, {10, 5, 60, 14}, Qt::AlignLeft);
+    QCOMPARE(left.topLeft(), QPoint(10, 5));
+    QVERIFY(left.width() >= needed);
+    // A centred label grows on both sides of its centre.
+    const QRect centred = label(wide, {70, 5, 60, 14}, Qt::AlignHCenter);
+    QVERIFY(std::abs(centred.center().x() - 99) <= 1);
+    QVERIFY(centred.width() >= needed);
+    // Near the window's edge it moves in rather than grow out of the window.
+    const QRect atEdge = label(wide, {150, 5, 40, 14}, Qt::AlignLeft);
+    QCOMPARE(atEdge.right(), 199);
+    QVERIFY(atEdge.width() >= needed);
+    // Longer than the window: as wide as the window, no wider.
+    QCOMPARE(label(wide + wide + wide, {20, 30, 60, 14}, Qt::AlignLeft), QRect(0, 30, 200, 14));
 }
 
 void SuiteHelpersTest::fontDialogAppliesAndKeepsItsColour()
