@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -680,6 +682,10 @@ void QuellorWindowsTest::aFlashingHotspot()
 int main(int argc, char** argv)
 {
     tavrix::ui::Application app(argc, argv);
+    // A closed calculator stores its place in its working directory's settings: a folder of the
+    // test's own, not the build tree.
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
     QuellorWindowsTest test;
     return QTest::qExec(&test, argc, argv);
 }
