@@ -168,10 +168,18 @@ protected:
     void trayMenu(std::vector<std::string> keys, const std::string& picture = {})
     {
         X11Client client;
+        // Two reads a moment apart that agree: the tray host has done laying out its panel.
         std::optional<std::pair<int, int>> icon;
-        ASSERT_TRUE(waitFor([&] { return (icon = client.dockedIcon("tavrix")).has_value(); }, 10)) << "no tray icon";
-        runProgram({"xdotool", "mousemove", std::to_string(icon->first + 8), std::to_string(icon->second + 8), "click",
-                    "3"});
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const auto last = icon;
+                icon = client.dockedIcon("tavrix");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return icon && icon == last;
+            },
+            10))
+            << "no tray icon";
+        runProgram({"xdotool", "mousemove", std::to_string(icon->first), std::to_string(icon->second), "click", "3"});
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         if (!picture.empty())
             screenshot(0, picture);
@@ -272,14 +280,14 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
         int left, top;
         const char* picture;
         // What the operator types before the picture is taken: for the SWR calculator the
-        // Overview's own example, forward 100 W and reverse 4 W, which reads "SWR is 1.5:1".
+        // textbook example, forward 100 W and reverse 4 W, which reads "SWR is 1.5:1".
         std::vector<std::string> entry;
     };
     const Tool tools[] = {
         {{"alt+p", "Down", "Down", "Down", "Return"}, false, "SWR Calculator", "SWR", 140, 120, "swr",
          {"Tab", "1", "0", "0", "Tab", "4", "Return"}},
-        {{"alt+p", "Return"}, false, "Sorpeli for Q1XY", "BP", 180, 160, "sorpeli"},
-        {{"alt+p", "o"}, false, "Ohm's Law Calculator", "Ohm", 170, 150, "quellor"},
+        {{"alt+p", "Return"}, false, "Sorpeli for Q1XY", "BP", 180, 160, "sorpeli", {}},
+        {{"alt+p", "o"}, false, "Ohm's Law Calculator", "Ohm", 170, 150, "quellor", {}},
         {{"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}, true, "Radio Horizon Calculator", "RH", 150, 130,
          "pomarit", {"BackSpace", "3", "0", "Return"}},
         {{"Up", "Up", "Return"}, true, "Harmonics Calculator", "Har", 160, 140, "mivune",

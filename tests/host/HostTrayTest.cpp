@@ -22,13 +22,28 @@ public:
     void play(const std::vector<std::string>&) override {}
 };
 
-// The root position of the tray icon that the tray host has docked, or nothing yet.
-std::optional<QPoint> dockedIconPosition()
+// The centre of the tray icon that the tray host has docked, or nothing yet.
+std::optional<QPoint> dockedIconCentre()
 {
     // Qt names the icon's window after the program, as it does every window of its own.
     tavrix::test::X11Client client;
     const auto icon = client.dockedIcon(QCoreApplication::applicationName().toStdString());
     return icon ? std::optional<QPoint>(QPoint(icon->first, icon->second)) : std::nullopt;
+}
+
+// The docked icon's centre once the tray host has done laying out its panel: a loaded tray
+// host docks the icon first and moves it into place a little later.
+std::optional<QPoint> settledDockedIconCentre()
+{
+    std::optional<QPoint> last;
+    for (int read = 0; read < 50; ++read) {
+        const std::optional<QPoint> now = dockedIconCentre();
+        if (now && now == last)
+            return now;
+        last = now;
+        QTest::qWait(200);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -61,16 +76,17 @@ void HostTrayTest::minimizeHidesIntoTheTrayAndAClickBringsItBack()
                                   "--height", "24", "--SetDockType", "true", "--transparent", "false"},
                                  ".", "/dev/null");
     QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(dockedIconPosition().has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dockedIconCentre().has_value(), 10000);
 
     host.showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     host.showMinimized();
     QTRY_VERIFY(!host.isVisible());
 
-    const QPoint icon = *dockedIconPosition();
-    QVERIFY(tavrix::test::runProgram({"xdotool", "mousemove", std::to_string(icon.x() + 8),
-                                      std::to_string(icon.y() + 8), "click", "1"}));
+    const std::optional<QPoint> icon = settledDockedIconCentre();
+    QVERIFY(icon.has_value());
+    QVERIFY(tavrix::test::runProgram(
+        {"xdotool", "mousemove", std::to_string(icon->x()), std::to_string(icon->y()), "click", "1"}));
     QTRY_VERIFY_WITH_TIMEOUT(host.isVisible(), 5000);
     QVERIFY(!host.isMinimized());
 }

@@ -211,6 +211,23 @@ void X11Client::move(std::uint32_t window, int left, int top)
     xcb_aux_sync_or_flush(m_connection);
 }
 
+std::optional<std::pair<int, int>> X11Client::clickableCentre(std::uint32_t window)
+{
+    auto* attributes = xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window),
+                                                       nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    auto* geometry = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+    const int width = geometry ? geometry->width : 0;
+    const int height = geometry ? geometry->height : 0;
+    std::free(geometry);
+    constexpr int kSmallestIcon = 8;
+    if (!viewable || width < kSmallestIcon || height < kSmallestIcon)
+        return std::nullopt;
+    const auto [left, top] = position(window);
+    return std::pair<int, int>(left + width / 2, top + height / 2);
+}
+
 std::optional<std::pair<int, int>> X11Client::dockedIcon(const std::string& classPrefix)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
@@ -236,7 +253,7 @@ std::optional<std::pair<int, int>> X11Client::dockedIcon(const std::string& clas
             if (window != root && windowClass.rfind(classPrefix, 0) == 0) {
                 const xcb_window_t icon = children[i];
                 std::free(tree);
-                return position(icon);
+                return clickableCentre(icon);
             }
             // Only the tray host's own subtree holds docked icons.
             if (window != root || windowClass.find("trayer") != std::string::npos)

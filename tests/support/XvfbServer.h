@@ -97,11 +97,15 @@ public:
     std::pair<int, int> position(std::uint32_t window);
     /// Moves another program's top-level window, as a window manager would.
     void move(std::uint32_t window, int left, int top);
-    /// The root position of an icon docked in the tray host (a window whose WM_CLASS starts with
-    /// `classPrefix`, inside a window of trayer's), or nothing while none is docked.
+    /// The centre, on the root window, of an icon docked in the tray host (a window whose WM_CLASS
+    /// starts with `classPrefix`, inside a window of trayer's), or nothing while none is docked,
+    /// mapped and given a size that a click can hit. A busy tray host may still be laying out its
+    /// panel when the icon first shows: a caller that clicks waits for two reads that agree.
     std::optional<std::pair<int, int>> dockedIcon(const std::string& classPrefix);
 
 private:
+    std::optional<std::pair<int, int>> clickableCentre(std::uint32_t window);
+
     xcb_connection_t* m_connection;
 };
 } // namespace tavrix::test
