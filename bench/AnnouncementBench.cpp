@@ -4,14 +4,12 @@
 // come between the letters are part of that figure.
 #include "audio/AlsaPlayer.h"
 #include "tests/support/PulseNullSink.h"
+#include "tests/support/ToneAnalysis.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <numbers>
-#include <sndfile.h>
 #include <vector>
 
 namespace {
@@ -19,16 +17,7 @@ namespace {
 std::string writeLetter(const std::string& dir, int index, double seconds)
 {
     const std::string path = dir + "/letter" + std::to_string(index) + ".wav";
-    SF_INFO info{};
-    info.samplerate = 22050;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    std::vector<short> samples(static_cast<std::size_t>(seconds * info.samplerate));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<short>(6000 * std::sin(2 * std::numbers::pi * 700 * double(i) / info.samplerate));
-    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+    tavrix::test::writeTone(path, seconds, 700);
     return path;
 }
 
@@ -53,7 +42,8 @@ void SixLetterAnnouncement(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         player.play(letters);
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         beyond += elapsed - summed;
     }

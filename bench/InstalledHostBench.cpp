@@ -9,10 +9,10 @@
 //    announcements come a whole number of seconds apart, the beacon time plus the seconds
 //    spent playing, not exactly ten seconds apart.)
 // Usage: installed_host_bench <installation prefix> [seconds]
-#include "suite/X11Windows.h"
 #include "tests/support/Files.h"
 #include "tests/support/PulseNullSink.h"
 #include "tests/support/ToneAnalysis.h"
+#include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ using namespace tavrix::test;
 namespace {
 
 constexpr int kRate = 22050;
-constexpr int kLoud = 600;           // a sample this far from zero is sound
+constexpr int kLoud = 600; // a sample this far from zero is sound
 constexpr double kBeaconSeconds = 10;
 constexpr const char* kCallSign = "N0CALL";
 
@@ -75,10 +75,7 @@ std::vector<std::pair<double, double>> announcements(const std::vector<short>& s
 
 std::uint32_t hostWindow()
 {
-    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-        if (window.mapped && window.className == "TIDMain1")
-            return window.id;
-    return 0;
+    return tavrix::test::windowId(tavrix::test::kHostWindow);
 }
 
 } // namespace
@@ -159,8 +156,8 @@ int main(int argc, char** argv)
     const double lastDrift = span - std::round(span);
     std::printf("installed host, call sign %s in CW, beacon %g s, %zu announcements over %.0f s\n", kCallSign,
                 kBeaconSeconds, whole, seconds);
-    std::printf("  letters sound for %.1f ms from first to last sound; heard %.1f ms on average\n", expected * 1000,
-                (expected + sumGap / double(whole) * double(seams)) * 1000);
+    std::printf("  letters sound for %.1f ms from first to last sound; heard %.1f ms on average\n",
+                expected * 1000, (expected + sumGap / double(whole) * double(seams)) * 1000);
     std::printf("  letter gap per seam: mean %.2f ms, worst %.2f ms\n", sumGap / double(whole) * 1000,
                 worstGap * 1000);
     std::printf("  timer drift: worst %.1f ms, after %.0f s %.1f ms\n", worstDrift * 1000, std::round(span),

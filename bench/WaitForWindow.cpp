@@ -3,7 +3,7 @@
 // that start-up times are measured to the moment a window appears.
 // With --gone it waits instead until no window of that title remains, mapped or not.
 // Usage: wait_for_window [--gone] <title> [seconds]
-#include "suite/X11Windows.h"
+#include "tests/support/WindowSearch.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -19,11 +19,10 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     const std::string title = argv[1];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(argc > 2 ? std::atoi(argv[2]) : 30);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(argc > 2 ? std::atoi(argv[2]) : 30);
     while (std::chrono::steady_clock::now() < deadline) {
-        bool found = false;
-        for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-            found = found || (window.title == title && (gone || window.mapped));
+        const bool found = tavrix::test::findWindow({.title = title, .mappedOnly = !gone}).has_value();
         if (found != gone)
             return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -4,19 +4,17 @@
 // the keyboard and the mouse through xdotool. Every window met on the way is saved as a picture
 // in the build's "screenshots" folder.
 #include "core/SettingsFile.h"
-#include "suite/X11Windows.h"
 #include "tests/support/Files.h"
 #include "tests/support/PulseNullSink.h"
 #include "tests/support/ToneAnalysis.h"
+#include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <numbers>
-#include <sndfile.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -29,26 +27,18 @@ constexpr const char* kPrograms[] = {"tavrix", "quellor", "sorpeli", "mivune", "
 
 std::uint32_t mappedWindow(const std::string& title)
 {
-    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-        if (window.mapped && window.title == title)
-            return window.id;
-    return 0;
+    return windowId({.title = title});
 }
 
 std::uint32_t hostWindow()
 {
-    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-        if (window.mapped && window.className == "TIDMain1")
-            return window.id;
-    return 0;
+    return windowId(kHostWindow);
 }
 
 std::string hostTitle()
 {
-    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-        if (window.mapped && window.className == "TIDMain1")
-            return window.title;
-    return {};
+    const auto host = findWindow(kHostWindow);
+    return host ? host->title : std::string();
 }
 
 // Keys typed into a window as the operator would, with a pause for each menu to open.
@@ -65,21 +55,6 @@ void screenshot(std::uint32_t window, const std::string& name)
     fs::create_directories(SCREENSHOT_DIR);
     runProgram({"import", "-window", window ? std::to_string(window) : "root",
                 std::string(SCREENSHOT_DIR) + "/" + name + ".png"});
-}
-
-void writeTone(const std::string& path, double seconds, double frequency)
-{
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<short> samples(static_cast<std::size_t>(seconds * kRate));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<short>(8000 * std::sin(2 * std::numbers::pi * frequency * double(i) / kRate));
-    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
 }
 
 void put32(std::string& out, std::uint32_t value)
@@ -123,8 +98,8 @@ protected:
         s_x = new XvfbServer;
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         s_sink = new PulseNullSink; // the programs started from here play into its sink
-        s_trayer = new Process({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
-                                "24", "--SetDockType", "true", "--transparent", "false"},
+        s_trayer = new Process({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                "--height", "24", "--SetDockType", "true", "--transparent", "false"},
                                ".", "/dev/null");
     }
     static void TearDownTestSuite()
@@ -179,7 +154,8 @@ protected:
             },
             10))
             << "no tray icon";
-        runProgram({"xdotool", "mousemove", std::to_string(icon->first), std::to_string(icon->second), "click", "3"});
+        runProgram({"xdotool", "mousemove", std::to_string(icon->first), std::to_string(icon->second),
+                    "click", "3"});
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         if (!picture.empty())
             screenshot(0, picture);
@@ -209,7 +185,9 @@ TEST_F(SuiteOnADesktop, TheStateLineFollowsTheMenusAndTheTrayMenu)
     EXPECT_EQ(hostTitle(), "ID is Off");
     screenshot(host, "host");
 
-    auto titleBecomes = [](const std::string& title) { return waitFor([&] { return hostTitle() == title; }, 5); };
+    auto titleBecomes = [](const std::string& title) {
+        return waitFor([&] { return hostTitle() == title; }, 5);
+    };
     typeKeys(host, {"alt+s", "t", "o"}); // Settings, Turn On/Off, On
     EXPECT_TRUE(titleBecomes("ID in Voice is On")) << hostTitle();
     typeKeys(host, {"alt+s", "t", "f"}); // Off
@@ -240,9 +218,9 @@ TEST_F(SuiteOnADesktop, TheStateLineFollowsTheMenusAndTheTrayMenu)
     EXPECT_TRUE(titleBecomes("ID in CW is On")) << hostTitle();
 
     // The other windows of the host, each shown and left with Escape.
-    for (const auto& [key, title, picture] : {std::tuple{"a", "About", "about"},
-                                             std::tuple{"c", "Callsign Input Box", "callsign"},
-                                             std::tuple{"f", "Font", "font"}}) {
+    for (const auto& [key, title, picture] :
+         {std::tuple{"a", "About", "about"}, std::tuple{"c", "Callsign Input Box", "callsign"},
+          std::tuple{"f", "Font", "font"}}) {
         SCOPED_TRACE(title);
         typeKeys(host, {"alt+s", key});
         ASSERT_TRUE(waitFor([&] { return mappedWindow(title) != 0; }, 5));
@@ -283,16 +261,18 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
         // textbook example, forward 100 W and reverse 4 W, which reads "SWR is 1.5:1".
         std::vector<std::string> entry;
     };
+    // clang-format off
     const Tool tools[] = {
         {{"alt+p", "Down", "Down", "Down", "Return"}, false, "SWR Calculator", "SWR", 140, 120, "swr",
          {"Tab", "1", "0", "0", "Tab", "4", "Return"}},
         {{"alt+p", "Return"}, false, "Sorpeli for Q1XY", "BP", 180, 160, "sorpeli", {}},
         {{"alt+p", "o"}, false, "Ohm's Law Calculator", "Ohm", 170, 150, "quellor", {}},
-        {{"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}, true, "Radio Horizon Calculator", "RH", 150, 130,
-         "pomarit", {"BackSpace", "3", "0", "Return"}},
+        {{"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}, true, "Radio Horizon Calculator", "RH",
+         150, 130, "pomarit", {"BackSpace", "3", "0", "Return"}},
         {{"Up", "Up", "Return"}, true, "Harmonics Calculator", "Har", 160, 140, "mivune",
          {"7", "period", "1", "5", "Return"}},
     };
+    // clang-format on
     int place = 0;
     for (const Tool& tool : tools) {
         SCOPED_TRACE(tool.title);
@@ -303,7 +283,8 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
         ASSERT_TRUE(waitFor([&] { return mappedWindow(tool.title) != 0; }, 30)) << "the tool did not come up";
         const std::uint32_t window = mappedWindow(tool.title);
         X11Client client;
-        EXPECT_EQ(client.position(window), std::make_pair(tool.left, tool.top)) << "placed where it was closed";
+        EXPECT_EQ(client.position(window), std::make_pair(tool.left, tool.top))
+            << "placed where it was closed";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (!tool.entry.empty())
             typeKeys(window, tool.entry);
@@ -311,11 +292,13 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
 
         // Moved and closed, it stores its new place.
         const int left = 400 + 20 * place, top = 300 + 10 * place++;
-        runProgram({"xdotool", "windowmove", "--sync", std::to_string(window), std::to_string(left), std::to_string(top)});
+        runProgram({"xdotool", "windowmove", "--sync", std::to_string(window), std::to_string(left),
+                    std::to_string(top)});
         EXPECT_TRUE(waitFor([&] { return client.position(window) == std::make_pair(left, top); }, 5));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         closeWindow(window);
-        const std::string topKey = std::string(tool.prefix) + "Top", leftKey = std::string(tool.prefix) + "Left";
+        const std::string topKey = std::string(tool.prefix) + "Top",
+                          leftKey = std::string(tool.prefix) + "Left";
         EXPECT_TRUE(waitFor(
             [&] {
                 return settings().readInteger("Settings", topKey, 0) == top &&
@@ -333,7 +316,8 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
     typeKeys(mappedWindow("Tavrix"), {"Return"});
     EXPECT_TRUE(waitFor([] { return mappedWindow("Tavrix") == 0; }, 5));
     EXPECT_TRUE(m_host->running());
-    EXPECT_EQ(settings().readString("Settings", "CallSign", ""), "Q1XY") << "the tools left the host's keys alone";
+    EXPECT_EQ(settings().readString("Settings", "CallSign", ""), "Q1XY")
+        << "the tools left the host's keys alone";
 }
 
 TEST_F(SuiteOnADesktop, AnIdentificationPlaysEachLetterInTurnWhateverItsFile)
@@ -346,14 +330,14 @@ TEST_F(SuiteOnADesktop, AnIdentificationPlaysEachLetterInTurnWhateverItsFile)
     constexpr double kFrequencies[] = {500, 700, 1100, 1300, 1700};
     constexpr int kAlert = 4;
     fs::create_directory(m_dir + "wav_c");
-    writeTone(m_dir + "wav_c/QC.wav", 0.25, kFrequencies[0]);
-    writeTone(m_dir + "wav_c/1C.wav", 0.25, kFrequencies[1]);
+    ASSERT_TRUE(writeTone(m_dir + "wav_c/QC.wav", 0.25, kFrequencies[0]));
+    ASSERT_TRUE(writeTone(m_dir + "wav_c/1C.wav", 0.25, kFrequencies[1]));
     writeHugeTone(m_dir + "wav_c/2C.wav", 0.25, kFrequencies[2]);
-    writeTone(m_dir + "wav_c/3C.wav", 0.25, kFrequencies[3]);
+    ASSERT_TRUE(writeTone(m_dir + "wav_c/3C.wav", 0.25, kFrequencies[3]));
     writeFile(m_dir + "wav_c/XC.wav", "");
     writeFile(m_dir + "wav_c/YC.wav", readFile(m_dir + "wav_c/QC.wav").substr(0, 30));
     writeFile(m_dir + "wav_c/ZC.wav", "This is not a sound.\n");
-    writeTone(m_dir + "alert.wav", 0.15, kFrequencies[kAlert]);
+    ASSERT_TRUE(writeTone(m_dir + "alert.wav", 0.15, kFrequencies[kAlert]));
 
     startHost("[Settings]\nCallSign=QM1X2Y3Z\nTimer=Off\nBeacon=On\nBeacon-Time=3\nSound_Type=CC\n");
     const std::string capture = m_dir + "capture.raw";

@@ -1,39 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real player on a device that plays in real time: a private PulseAudio null sink.
 #include "audio/AlsaPlayer.h"
-#include "tests/support/PulseNullSink.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/PulseNullSink.h"
+#include "tests/support/ToneAnalysis.h"
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <numbers>
+#include <gtest/gtest.h>
 #include <sndfile.h>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
+using tavrix::test::writeTone;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kRate = 22050;
-
-void writeTone(const std::string& path, double seconds, double frequency, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16)
-{
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<short> samples(static_cast<std::size_t>(seconds * kRate));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<short>(8000 * std::sin(2 * std::numbers::pi * frequency * static_cast<double>(i) / kRate));
-    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
-}
 
 double secondsToPlay(tavrix::SoundPlayer& player, const std::vector<std::string>& files)
 {
@@ -59,7 +45,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "tavrix-player-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern + "/";
-        writeTone(m_dir + "alert.wav", 0.4, 1000);
+        ASSERT_TRUE(writeTone(m_dir + "alert.wav", 0.4, 1000));
     }
     void TearDown() override
     {
@@ -75,7 +61,7 @@ tavrix::test::PulseNullSink* AlsaPlayerTest::s_sink = nullptr;
 
 TEST_F(AlsaPlayerTest, AFilePlaysForItsOwnLength)
 {
-    writeTone(m_dir + "one.wav", 1.0, 440);
+    ASSERT_TRUE(writeTone(m_dir + "one.wav", 1.0, 440));
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
     const double seconds = secondsToPlay(player, {m_dir + "one.wav"});
     EXPECT_GT(seconds, 0.95);
@@ -86,11 +72,12 @@ TEST_F(AlsaPlayerTest, WhatCannotBePlayedIsReplacedByTheAlert)
 {
     std::ofstream(m_dir + "corrupt.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEfmt garbage garbage";
     std::ofstream(m_dir + "empty.wav", std::ios::binary);
-    writeTone(m_dir + "not-a-wave.wav", 1.0, 440, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+    ASSERT_TRUE(writeTone(m_dir + "not-a-wave.wav", 1.0, 440, kRate, SF_FORMAT_AIFF | SF_FORMAT_PCM_16));
     fs::create_directory(m_dir + "folder.wav");
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
-    const std::vector<std::string> files{m_dir + "corrupt.wav", m_dir + "empty.wav", m_dir + "not-a-wave.wav",
-                                         m_dir + "folder.wav", m_dir + "missing.wav", ""};
+    const std::vector<std::string> files{m_dir + "corrupt.wav",    m_dir + "empty.wav",
+                                         m_dir + "not-a-wave.wav", m_dir + "folder.wav",
+                                         m_dir + "missing.wav",    ""};
     // Six alerts of 0.4 s, one after another.
     const double seconds = secondsToPlay(player, files);
     EXPECT_GT(seconds, 6 * 0.4 - 0.05);
@@ -110,7 +97,7 @@ TEST_F(AlsaPlayerTest, LettersFollowEachOtherWithoutGaps)
     std::vector<std::string> letters;
     for (int i = 0; i < 6; ++i) {
         letters.push_back(m_dir + "letter" + std::to_string(i) + ".wav");
-        writeTone(letters.back(), 0.15, 440 + 110 * i);
+        ASSERT_TRUE(writeTone(letters.back(), 0.15, 440 + 110 * i));
     }
     const std::string capture = m_dir + "capture.raw";
     s_sink->startRecording(capture, kRate);
@@ -118,11 +105,7 @@ TEST_F(AlsaPlayerTest, LettersFollowEachOtherWithoutGaps)
     player.play(letters);
     s_sink->stopRecording();
 
-    std::ifstream in(capture, std::ios::binary);
-    std::vector<short> samples((std::istreambuf_iterator<char>(in)), {});
-    samples.resize(fs::file_size(capture) / 2);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    const std::vector<short> samples = tavrix::test::readSamples(capture);
 
     // Loudness in 5 ms windows: the sound runs from the first loud window to the last one, and
     // no window in between may be quiet.
@@ -144,14 +127,14 @@ TEST_F(AlsaPlayerTest, LettersFollowEachOtherWithoutGaps)
 
 TEST_F(AlsaPlayerTest, AMissingDeviceGivesUpAtOnce)
 {
-    writeTone(m_dir + "one.wav", 1.0, 440);
+    ASSERT_TRUE(writeTone(m_dir + "one.wav", 1.0, 440));
     tavrix::AlsaPlayer player(m_dir + "alert.wav", "tavrix_no_such_device");
     EXPECT_LT(secondsToPlay(player, {m_dir + "one.wav", m_dir + "one.wav"}), 0.2);
 }
 
 TEST_F(AlsaPlayerTest, AStalledDeviceHoldsNoLongerThanTheLengthAndTheMargin)
 {
-    writeTone(m_dir + "half.wav", 0.5, 440);
+    ASSERT_TRUE(writeTone(m_dir + "half.wav", 0.5, 440));
     s_sink->suspend(true);
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
     const double seconds = secondsToPlay(player, {m_dir + "half.wav"});

@@ -4,12 +4,12 @@
 #include "core/PresenceMarker.h"
 #include "core/SettingsFile.h"
 #include "suite/X11Windows.h"
+#include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 using namespace tavrix::test;
@@ -18,10 +18,7 @@ namespace {
 
 std::uint32_t windowTitled(const std::string& title)
 {
-    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-        if (window.title == title)
-            return window.id;
-    return 0;
+    return windowId({.title = title, .mappedOnly = false});
 }
 
 TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
@@ -38,13 +35,7 @@ TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
 
     Process host({dir + "tavrix"}, dir);
     // Found by class as soon as it exists; shown once the start-up has run.
-    auto mainWindowShown = [] {
-        for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-            if (window.className == "TIDMain1" && window.mapped)
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(waitFor(mainWindowShown, 30)) << "no host window";
+    ASSERT_TRUE(waitFor([] { return findWindow(kHostWindow).has_value(); }, 30)) << "no host window";
     const std::uint32_t mainWindow = tavrix::ui::findWindowByClass("TIDMain1");
 
     bool presenceFound = false;
@@ -60,7 +51,8 @@ TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
 
     // A second start shows its box and ends when it is closed; the first host goes on.
     Process second({dir + "tavrix"}, dir);
-    ASSERT_TRUE(waitFor([] { return windowTitled("Information") != 0; }, 30)) << "no box from the second start";
+    ASSERT_TRUE(waitFor([] { return windowTitled("Information") != 0; }, 30))
+        << "no box from the second start";
     EXPECT_TRUE(second.running());
     const std::string box = std::to_string(windowTitled("Information"));
     EXPECT_TRUE(runProgram({"xdotool", "windowfocus", "--sync", box}));

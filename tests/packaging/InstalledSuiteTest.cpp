@@ -2,14 +2,13 @@
 // The installed suite as a user meets it: the start script on the search path links the shared
 // programs and sounds into a folder of the user's own, and the host keeps its settings there.
 #include "core/SettingsFile.h"
-#include "suite/X11Windows.h"
 #include "tests/support/Files.h"
+#include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -19,10 +18,7 @@ namespace {
 
 std::uint32_t hostWindow()
 {
-    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-        if (window.mapped && window.className == "TIDMain1")
-            return window.id;
-    return 0;
+    return windowId(kHostWindow);
 }
 
 TEST(InstalledSuite, EachUserGetsAFolderOfTheirOwn)

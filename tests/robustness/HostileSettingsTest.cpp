@@ -2,14 +2,13 @@
 // Every program against a settings file it cannot use (a folder in its place, binary junk, a
 // 50 MB file): each starts or refuses cleanly, with the window or box its start-up calls for,
 // and none crashes or hangs.
-#include "suite/X11Windows.h"
 #include "tests/support/Files.h"
+#include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 using namespace tavrix::test;
@@ -18,10 +17,7 @@ namespace {
 
 bool mappedWindowTitled(const std::string& title)
 {
-    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-        if (window.mapped && window.title == title)
-            return true;
-    return false;
+    return findWindow({.title = title}).has_value();
 }
 
 struct Hostile
@@ -50,11 +46,9 @@ struct Expectation
     const char* window;
 };
 const Expectation kPrograms[] = {
-    {"swr", "Information"},     // "Please Run Tavrix First..."
-    {"pomarit", "Information"},
-    {"mivune", "Information"},
-    {"quellor", "Information"},
-    {"sorpeli", "Sorpeli"},      // needs no call sign
+    {"swr", "Information"}, // "Please Run Tavrix First..."
+    {"pomarit", "Information"}, {"mivune", "Information"},
+    {"quellor", "Information"}, {"sorpeli", "Sorpeli"}, // needs no call sign
 };
 
 TEST(HostileSettings, EveryProgramStartsOrRefusesCleanly)

@@ -5,15 +5,14 @@
 // as it is, again and again. No write may undo another's, no key may go missing, and the file
 // is never seen torn.
 #include "core/SettingsFile.h"
-#include "suite/X11Windows.h"
 #include "tests/support/Files.h"
+#include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -43,13 +42,7 @@ constexpr int kOtherKeys = 20;
 
 std::uint32_t windowOf(const Program& program)
 {
-    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows()) {
-        if (!window.mapped)
-            continue;
-        if (*program.title ? window.title == program.title : window.className == "TIDMain1")
-            return window.id;
-    }
-    return 0;
+    return windowId(*program.title ? WantedWindow{.title = program.title} : kHostWindow);
 }
 
 class Failures
@@ -101,7 +94,8 @@ TEST(SettingsUnderLoad, SixProgramsWritingAtOnceLoseNothing)
             if (text.rfind("[Settings]\n", 0) != 0 || text.back() != '\n')
                 failures.add("a torn file:\n" + text);
             for (int i = 0; i < kOtherKeys; ++i)
-                if (text.find("\nOther" + std::to_string(i) + "=value " + std::to_string(i) + "\n") == std::string::npos)
+                if (text.find("\nOther" + std::to_string(i) + "=value " + std::to_string(i) + "\n") ==
+                    std::string::npos)
                     failures.add("Other" + std::to_string(i) + " went missing");
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -144,8 +138,9 @@ TEST(SettingsUnderLoad, SixProgramsWritingAtOnceLoseNothing)
                 const int storedTop = file.readInteger("Settings", std::string(program.prefix) + "Top", -1);
                 const int storedLeft = file.readInteger("Settings", std::string(program.prefix) + "Left", -1);
                 if (storedTop != top || storedLeft != left)
-                    failures.add(where + ": stored " + std::to_string(storedLeft) + "," + std::to_string(storedTop) +
-                                 " for " + std::to_string(left) + "," + std::to_string(top));
+                    failures.add(where + ": stored " + std::to_string(storedLeft) + "," +
+                                 std::to_string(storedTop) + " for " + std::to_string(left) + "," +
+                                 std::to_string(top));
             }
         });
     }

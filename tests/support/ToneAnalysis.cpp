@@ -8,6 +8,23 @@
 
 namespace tavrix::test {
 
+bool writeTone(const std::string& path, double seconds, double frequency, int rate, int format)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    std::vector<short> samples(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<short>(8000 * std::sin(2 * std::numbers::pi * frequency * double(i) / rate));
+    const bool written = sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size())) ==
+                         static_cast<sf_count_t>(samples.size());
+    return sf_close(file) == 0 && written;
+}
+
 std::vector<short> readSamples(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

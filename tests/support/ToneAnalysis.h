@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <sndfile.h>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace tavrix::test {
+
+/// Writes `seconds` of a sine tone as a mono 16-bit sound file in libsndfile's `format`, a
+/// wave file unless asked otherwise. False when the file cannot be made.
+bool writeTone(const std::string& path, double seconds, double frequency, int rate = 22050,
+               int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 
 /// One stretch of a recording in which one of the known tones sounds (or silence, tone -1).
 struct ToneRun

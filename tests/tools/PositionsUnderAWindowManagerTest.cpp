@@ -3,14 +3,13 @@
 // top-left corner: closing and starting again puts the window back where it was, run after run,
 // instead of creeping up by the height of its title bar.
 #include "core/SettingsFile.h"
-#include "suite/X11Windows.h"
 #include "tests/support/Files.h"
+#include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -20,10 +19,7 @@ namespace {
 
 std::uint32_t mappedWindowOfClass(const std::string& className, const std::string& title)
 {
-    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-        if (window.mapped && window.className == className && window.title == title)
-            return window.id;
-    return 0;
+    return windowId({.title = title, .className = className});
 }
 
 TEST(PositionsUnderAWindowManager, StayPutFromRunToRun)
@@ -32,18 +28,16 @@ TEST(PositionsUnderAWindowManager, StayPutFromRunToRun)
     ASSERT_TRUE(x.running());
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     Process windowManager({"openbox"}, ".", "/dev/null");
-    ASSERT_TRUE(waitFor([] {
-        for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-            if (window.title == "Openbox") // the manager's own check window
-                return true;
-        return false;
-    }, 20)) << "openbox did not start";
+    // The manager's own check window.
+    ASSERT_TRUE(waitFor([] { return findWindow({.title = "Openbox", .mappedOnly = false}).has_value(); }, 20))
+        << "openbox did not start";
 
     std::string pattern = (fs::temp_directory_path() / "tavrix-wm-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::string dir = pattern + "/";
     fs::copy_file(std::string(PROGRAMS_DIR) + "/tavrix", dir + "tavrix");
-    writeFile(dir + "tavrix.ini", "[Settings]\nCallSign=Q1XY\nIDTop=300\nIDLeft=320\nSWRTop=100\nSWRLeft=120\n");
+    writeFile(dir + "tavrix.ini",
+              "[Settings]\nCallSign=Q1XY\nIDTop=300\nIDLeft=320\nSWRTop=100\nSWRLeft=120\n");
 
     Process host({dir + "tavrix"}, dir);
     ASSERT_TRUE(waitFor([] { return mappedWindowOfClass("TIDMain1", "ID is Off") != 0; }, 30));

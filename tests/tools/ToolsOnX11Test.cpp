@@ -5,12 +5,12 @@
 #include "core/SettingsFile.h"
 #include "suite/X11Windows.h"
 #include "tests/support/Files.h"
+#include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
 
@@ -47,7 +47,8 @@ protected:
     // host's working directory.
     std::unique_ptr<Process> start(const char* tool)
     {
-        return std::make_unique<Process>(std::vector<std::string>{std::string(TOOLS_DIR) + "/" + tool}, m_dir);
+        return std::make_unique<Process>(std::vector<std::string>{std::string(TOOLS_DIR) + "/" + tool},
+                                         m_dir);
     }
 
     static XvfbServer* s_x;
@@ -58,10 +59,7 @@ XvfbServer* ToolsOnX11::s_x = nullptr;
 
 std::uint32_t windowTitled(const std::string& title, bool mapped = true)
 {
-    for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows())
-        if (window.title == title && (!mapped || window.mapped))
-            return window.id;
-    return 0;
+    return windowId({.title = title, .mappedOnly = mapped});
 }
 
 // Closes the message box a tool shows, as the operator would with Enter.
@@ -92,9 +90,12 @@ TEST_F(ToolsOnX11, TheWalkFindsTheHiddenMarkerAnywhereInTheStack)
     }
 
     const std::uint32_t late = client.createWindow(std::string(241, 'x') + "Tavrix Settings");
-    EXPECT_EQ(tavrix::ui::findWindowByName(tavrix::kPresenceMarker), 0u) << "the marker ends after character 255";
+    EXPECT_EQ(tavrix::ui::findWindowByName(tavrix::kPresenceMarker), 0u)
+        << "the marker ends after character 255";
     client.destroyWindow(late);
-    const std::uint32_t utf8 = client.createWindow("\xc3\x89" "diteur \xe2\x80\x94 TAVRIX settings.ini", true);
+    const std::uint32_t utf8 = client.createWindow("\xc3\x89"
+                                                   "diteur \xe2\x80\x94 TAVRIX settings.ini",
+                                                   true);
     EXPECT_EQ(tavrix::ui::findWindowByName(tavrix::kPresenceMarker), utf8);
     client.destroyWindow(utf8);
 }
@@ -149,7 +150,8 @@ TEST_F(ToolsOnX11, EachToolKeepsItsOwnPosition)
     writeIni("[Settings]\nCallSign=Q1ABC\nSWRTop=50\nSWRLeft=60\nRHTop=70\nRHLeft=300\n");
     auto swr = start("swr");
     auto pomarit = start("pomarit");
-    ASSERT_TRUE(waitFor([] { return windowTitled("SWR Calculator") && windowTitled("Radio Horizon Calculator"); }, 30));
+    ASSERT_TRUE(waitFor(
+        [] { return windowTitled("SWR Calculator") && windowTitled("Radio Horizon Calculator"); }, 30));
     const std::uint32_t swrWindow = windowTitled("SWR Calculator");
     const std::uint32_t pomaritWindow = windowTitled("Radio Horizon Calculator");
     EXPECT_EQ(host.position(swrWindow), std::make_pair(60, 50));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TAboutForm.h"
 
-#include "Fonts.h"
 #include "core/Maker.h"
+#include "suite/Fonts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -26,7 +26,7 @@ TAboutForm::TAboutForm(QWidget* owner) : PlacedDialog(owner, FirstPlace::CentreO
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(233, 98);
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(ui::pixelFont(QStringLiteral("MS Sans Serif"), 11));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TAntForm.h"
 
-#include "Fonts.h"
 #include "core/ReferenceTables.h"
+#include "suite/Fonts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,7 +16,7 @@ QLabel* noteLine(QWidget* panel, const char* name, std::string_view text, QRect 
     auto* label = new QLabel(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), panel);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
-    label->setFont(pixelFont(QStringLiteral("Arial"), 13, bold));
+    label->setFont(ui::pixelFont(QStringLiteral("Arial"), 13, bold));
     return label;
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TOhmsCalc.h"
 
-#include "Fonts.h"
 #include "core/OhmsLaw.h"
 #include "suite/Dialogs.h"
 #include "suite/ErrorBox.h"
+#include "suite/Fonts.h"
 #include "suite/LetterFilter.h"
 #include "suite/LocaleNumberFormat.h"
 
@@ -32,7 +32,7 @@ TOhmsCalc::TOhmsCalc(QWidget* owner)
     setObjectName(QStringLiteral("OhmsCalc"));
     setWindowTitle(QStringLiteral("Calculate Ohm's Law"));
     setFixedSize(313, 146);
-    setFont(pixelFont(QStringLiteral("System"), 13));
+    setFont(ui::pixelFont(QStringLiteral("System"), 13));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -67,7 +67,7 @@ TOhmsCalc::TOhmsCalc(QWidget* owner)
     StatBar->setGeometry(0, 120, 313, 26);
     m_statusText = new QLabel(StatBar);
     m_statusText->setObjectName(QStringLiteral("SimpleText"));
-    m_statusText->setFont(pixelFont(QStringLiteral("Arial"), 13, true));
+    m_statusText->setFont(ui::pixelFont(QStringLiteral("Arial"), 13, true));
     QPalette black = m_statusText->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     m_statusText->setPalette(black);
@@ -83,7 +83,8 @@ TOhmsCalc::TOhmsCalc(QWidget* owner)
         // A shown result belongs to the texts it came from.
         connect(edit, &QLineEdit::textChanged, this, [this] { setStatusText({}); });
     }
-    connect(RecalcBtn, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { RecalcBtnClick(); }); });
+    connect(RecalcBtn, &QPushButton::clicked, this,
+            [this] { ui::guarded(this, [this] { RecalcBtnClick(); }); });
     connect(CloseBtn, &QPushButton::clicked, this, &TOhmsCalc::CloseBtnClick);
 }
 
@@ -100,12 +101,14 @@ void TOhmsCalc::setStatusText(const QString& text)
 void TOhmsCalc::RecalcBtnClick()
 {
     // An error leaves here at once: the status line keeps its text and the focus stays put.
-    const auto status = ohms::calculate(m_formulaNumber, m_symbol.toStdString(), Known1Edit->text().toStdString(),
-                                        Known2Edit->text().toStdString(), ui::localeNumberFormat());
+    const auto status =
+        ohms::calculate(m_formulaNumber, m_symbol.toStdString(), Known1Edit->text().toStdString(),
+                        Known2Edit->text().toStdString(), ui::localeNumberFormat());
     if (status)
         setStatusText(QString::fromStdString(*status));
     else
-        ui::dialogs().message(this, ui::MessageKind::Warning, fromView(ohms::kEmptyBoxWarning), ui::MessageButtons::Ok);
+        ui::dialogs().message(this, ui::MessageKind::Warning, fromView(ohms::kEmptyBoxWarning),
+                              ui::MessageButtons::Ok);
     Known1Edit->setFocus();
 }
 

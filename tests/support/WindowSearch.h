@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Finding the programs' windows on the X server, as another process sees them.
+#pragma once
+
+#include "suite/X11Windows.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tavrix::test {
+
+/// What a test looks for among the top-level windows; an empty title or class matches any.
+struct WantedWindow
+{
+    std::string title{};
+    std::string className{};
+    bool mappedOnly = true; ///< false: hidden windows count too
+};
+
+/// The host's main window, shown.
+inline const WantedWindow kHostWindow{.className = "TIDMain1"};
+
+/// The first top-level window that is as wanted, or nothing.
+std::optional<ui::X11Window> findWindow(const WantedWindow& wanted);
+
+/// The id of the first top-level window that is as wanted, or 0.
+std::uint32_t windowId(const WantedWindow& wanted);
+
+} // namespace tavrix::test
