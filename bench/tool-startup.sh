@@ -3,14 +3,18 @@
 # Start-up time of each program until its window is on the screen, and its resident memory when
 # idle, each against a bare Qt Widgets program showing one empty window. Runs on an X server of
 # its own; the tools start with a host running, as they do for an operator.
+# A second yardstick shows one line of text as well: every program that shows text reads the
+# system's font configuration and opens a font file, which the empty window never does.
 # Usage: bench/tool-startup.sh [build folder] [programs folder]
-#   build folder: where bench/bare_window and bench/wait_for_window are (default build/default)
+#   build folder: where bench/bare_window, bench/bare_text_window and bench/wait_for_window are
+#   (default build/default)
 #   programs folder: the six programs (default: the build's bin; an installed lib/tavrix works)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$here/build/default}" && pwd)
 bin=$(cd "${2:-$build/bin}" && pwd)
 bare=$build/bench/bare_window
+bare_text=$build/bench/bare_text_window
 wait_for=$build/bench/wait_for_window
 
 work=$(mktemp -d)
@@ -43,7 +47,7 @@ EOS
 chmod +x "$work/start-and-wait"
 
 # Each program with the title its window shows here.
-programs=("$bare:Bare Window" "$work/tavrix:ID is Off" "$work/swr:SWR Calculator"
+programs=("$bare:Bare Window" "$bare_text:Bare Text Window" "$work/tavrix:ID is Off" "$work/swr:SWR Calculator"
           "$work/pomarit:Radio Horizon Calculator" "$work/mivune:Harmonics Calculator"
           "$work/sorpeli:Sorpeli for N0CALL" "$work/quellor:Ohm's Law Calculator")
 hyperfine_args=()
@@ -59,6 +63,7 @@ done
 
 hyperfine --warmup 3 --runs 20 --export-markdown "$work/host.md" \
   -n bare -p "$wait_for --gone 'Bare Window'" "$work/start-and-wait $bare 'Bare Window'" \
+  -n bare_text -p "$wait_for --gone 'Bare Text Window'" "$work/start-and-wait $bare_text 'Bare Text Window'" \
   -n tavrix -p "$wait_for --gone 'ID is Off'" "$work/start-and-wait $work/tavrix 'ID is Off'"
 cat "$work/host.md"
 
