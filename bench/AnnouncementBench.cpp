@@ -3,6 +3,7 @@
 // sounds, on a device that plays in real time (a private PulseAudio null sink). Whatever gaps
 // come between the letters are part of that figure.
 #include "audio/AlsaPlayer.h"
+#include "tests/support/Files.h"
 #include "tests/support/PulseNullSink.h"
 #include "tests/support/ToneAnalysis.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 std::string writeLetter(const std::string& dir, int index, double seconds)
 {
-    const std::string path = dir + "/letter" + std::to_string(index) + ".wav";
+    const std::string path = dir + "letter" + std::to_string(index) + ".wav";
     tavrix::test::writeTone(path, seconds, 700);
     return path;
 }
@@ -28,8 +29,11 @@ void SixLetterAnnouncement(benchmark::State& state)
         state.SkipWithError(sink.why().c_str());
         return;
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-bench-XXXXXX").string();
-    const std::string dir = ::mkdtemp(pattern.data());
+    const std::string dir = tavrix::test::makeTempFolder("tavrix-bench");
+    if (dir.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     std::vector<std::string> letters;
     double summed = 0;
     for (int i = 0; i < 6; ++i) {
@@ -37,7 +41,7 @@ void SixLetterAnnouncement(benchmark::State& state)
         letters.push_back(writeLetter(dir, i, seconds));
         summed += std::round(seconds * 22050) / 22050;
     }
-    tavrix::AlsaPlayer player(dir + "/alert.wav");
+    tavrix::AlsaPlayer player(dir + "alert.wav");
     double beyond = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

@@ -94,10 +94,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no X server or no sound server: %s\n", sink.why().c_str());
         return 1;
     }
-    std::string pattern = (fs::temp_directory_path() / "tavrix-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
+    const fs::path home = tavrix::test::makeTempFolder("tavrix-bench");
+    if (home.empty())
         return 1;
-    const fs::path home = pattern;
     const fs::path own = home / ".local/share/tavrix";
     fs::create_directories(own);
     writeFile((own / "tavrix.ini").string(), std::string("[Settings]\nCallSign=") + kCallSign +

@@ -2,6 +2,7 @@
 // One key read and one key write in a settings file of 1,000 keys, as the programs do them:
 // every operation goes to the disk, and a write includes its flush.
 #include "core/SettingsFile.h"
+#include "tests/support/Files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +18,8 @@ class ThousandKeys : public benchmark::Fixture
 public:
     void SetUp(const benchmark::State&) override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-bench-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
-        m_path = m_dir + "/tavrix.ini";
+        m_dir = tavrix::test::makeTempFolder("tavrix-bench");
+        m_path = m_dir + "tavrix.ini";
         std::ofstream out(m_path, std::ios::binary);
         out << "[Settings]\r\n";
         for (int i = 0; i < 1000; ++i)

@@ -32,9 +32,8 @@ class SettingsFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tavrix-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_dir = tavrix::test::makeTempFolder("tavrix-settings");
+        ASSERT_FALSE(m_dir.empty());
         fs::permissions(m_dir, fs::perms::all); // reachable by the unprivileged children below
         m_path = (m_dir / "tavrix.ini").string();
     }

@@ -112,9 +112,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_x->running()) << "Xvfb did not start";
-        std::string pattern = (fs::temp_directory_path() / "tavrix-desktop-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
+        m_dir = makeTempFolder("tavrix-desktop");
+        ASSERT_FALSE(m_dir.empty());
         // The suite's folder, as installed: the six programs side by side.
         for (const char* program : kPrograms)
             fs::create_symlink(fs::path(PROGRAMS_DIR) / program, m_dir + program);

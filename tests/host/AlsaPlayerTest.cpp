@@ -2,6 +2,7 @@
 // The real player on a device that plays in real time: a private PulseAudio null sink.
 #include "audio/AlsaPlayer.h"
 
+#include "tests/support/Files.h"
 #include "tests/support/PulseNullSink.h"
 #include "tests/support/ToneAnalysis.h"
 
@@ -42,9 +43,8 @@ protected:
     {
         if (!s_sink->running())
             GTEST_SKIP() << s_sink->why();
-        std::string pattern = (fs::temp_directory_path() / "tavrix-player-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
+        m_dir = tavrix::test::makeTempFolder("tavrix-player");
+        ASSERT_FALSE(m_dir.empty());
         ASSERT_TRUE(writeTone(m_dir + "alert.wav", 0.4, 1000));
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 #include "core/PresenceMarker.h"
 #include "core/SettingsFile.h"
 #include "suite/X11Windows.h"
+#include "tests/support/Files.h"
 #include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
 
@@ -27,9 +28,8 @@ TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 
-    std::string pattern = (fs::temp_directory_path() / "tavrix-host-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string dir = pattern + "/";
+    const std::string dir = makeTempFolder("tavrix-host");
+    ASSERT_FALSE(dir.empty());
     fs::copy_file(TAVRIX_EXE, dir + "tavrix");
     std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=Q1XY\nTimer=On\nIDTop=40\nIDLeft=60\n";
 

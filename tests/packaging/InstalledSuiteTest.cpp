@@ -23,9 +23,8 @@ std::uint32_t hostWindow()
 
 TEST(InstalledSuite, EachUserGetsAFolderOfTheirOwn)
 {
-    std::string pattern = (fs::temp_directory_path() / "tavrix-install-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const fs::path root = makeTempFolder("tavrix-install");
+    ASSERT_FALSE(root.empty());
     ASSERT_TRUE(runProgram({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", (root / "usr").string()}));
     const fs::path suite = root / "usr/lib/tavrix";
     for (const char* item : {"tavrix", "quellor", "sorpeli", "mivune", "swr", "pomarit", "alert.wav",

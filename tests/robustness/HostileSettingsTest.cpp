@@ -59,9 +59,8 @@ TEST(HostileSettings, EveryProgramStartsOrRefusesCleanly)
     X11Client hostStandIn;
     for (const Hostile& hostile : kHostileFiles) {
         SCOPED_TRACE(hostile.name);
-        std::string pattern = (fs::temp_directory_path() / "tavrix-hostile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        const fs::path dir = pattern;
+        const fs::path dir = makeTempFolder("tavrix-hostile");
+        ASSERT_FALSE(dir.empty());
         hostile.make(dir / "tavrix.ini");
 
         // The host finds no call sign and opens its first-run dialogue.

@@ -69,9 +69,8 @@ TEST(SettingsUnderLoad, SixProgramsWritingAtOnceLoseNothing)
     XvfbServer x;
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    std::string pattern = (fs::temp_directory_path() / "tavrix-load-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string dir = pattern + "/";
+    const std::string dir = makeTempFolder("tavrix-load");
+    ASSERT_FALSE(dir.empty());
     for (const Program& program : kPrograms)
         fs::create_symlink(fs::path(PROGRAMS_DIR) / program.name, dir + program.name);
 

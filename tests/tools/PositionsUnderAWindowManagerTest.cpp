@@ -32,9 +32,8 @@ TEST(PositionsUnderAWindowManager, StayPutFromRunToRun)
     ASSERT_TRUE(waitFor([] { return findWindow({.title = "Openbox", .mappedOnly = false}).has_value(); }, 20))
         << "openbox did not start";
 
-    std::string pattern = (fs::temp_directory_path() / "tavrix-wm-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string dir = pattern + "/";
+    const std::string dir = makeTempFolder("tavrix-wm");
+    ASSERT_FALSE(dir.empty());
     fs::copy_file(std::string(PROGRAMS_DIR) + "/tavrix", dir + "tavrix");
     writeFile(dir + "tavrix.ini",
               "[Settings]\nCallSign=Q1XY\nIDTop=300\nIDLeft=320\nSWRTop=100\nSWRLeft=120\n");

@@ -35,9 +35,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_x->running()) << "Xvfb did not start";
-        std::string pattern = (fs::temp_directory_path() / "tavrix-tools-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
+        m_dir = makeTempFolder("tavrix-tools");
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
