@@ -11,11 +11,11 @@ std::string_view BandChartMenu::choose(std::size_t item)
     return m_shown = kBandChartItems[item].picture;
 }
 
-std::optional<std::string_view> BandChartMenu::noteItem() const
+std::optional<std::string_view> BandChartMenu::noteChart() const
 {
     if (m_selected == kMainScreen)
         return std::nullopt;
-    return kBandChartItems[m_selected].menuItem;
+    return kBandChartItems[m_selected].picture;
 }
 
 } // namespace tavrix

@@ -10,31 +10,32 @@ namespace tavrix {
 /// One item of the band plan viewer's menus that shows a chart.
 struct BandChartItem
 {
-    std::string_view menuItem; ///< the item's name, as its note is filed
     std::string_view caption;
-    std::string_view picture;  ///< the picture's name
+    std::string_view picture;  ///< the picture's name; the chart's note is filed under it too
     bool hf;                   ///< in the HF menu, else in the VHF/UHF menu
 };
 
 /// The seventeen chart items in menu order: the HF bands, then Main Screen and the VHF/UHF bands.
+/// The one list of the charts: the chart generator draws these pictures and the build lists them
+/// from the rows below, so each row keeps to one line of this form.
 inline constexpr std::array<BandChartItem, 17> kBandChartItems{{
-    {"N10Meter1", "&10 Meters", "10M", true},
-    {"N12Meter1", "1&2 Meters", "12M", true},
-    {"N15Meter1", "1&5 Meters", "15M", true},
-    {"N17Meter1", "1&7 Meters", "17M", true},
-    {"N20Meter1", "2&0 Meters", "20M", true},
-    {"N30Meter1", "&30 Meters", "30M", true},
-    {"N40Meter1", "&40 Meters", "40M", true},
-    {"N60Meter1", "&60 Meter", "60M", true},
-    {"N80Meter1", "&80 Meters", "80M", true},
-    {"N160Meter1", "1&60 Meters", "160M", true},
-    {"MS1", "&Main Screen", "BP", false},
-    {"N6Meter1", "&6 Meters", "6M", false},
-    {"N2Meter1", "&2 Meters", "2M", false},
-    {"N125Meter1", "&1.25 Meters", "125M", false},
-    {"N70Centimeter1", "&70 Centimeters", "70CM", false},
-    {"N33Centimeter1", "&33 Centimeters", "33CM", false},
-    {"N23Centimeter1", "23 &Centimeters", "23CM", false},
+    {"&10 Meters", "10M", true},
+    {"1&2 Meters", "12M", true},
+    {"1&5 Meters", "15M", true},
+    {"1&7 Meters", "17M", true},
+    {"2&0 Meters", "20M", true},
+    {"&30 Meters", "30M", true},
+    {"&40 Meters", "40M", true},
+    {"&60 Meter", "60M", true},
+    {"&80 Meters", "80M", true},
+    {"1&60 Meters", "160M", true},
+    {"&Main Screen", "BP", false},
+    {"&6 Meters", "6M", false},
+    {"&2 Meters", "2M", false},
+    {"&1.25 Meters", "125M", false},
+    {"&70 Centimeters", "70CM", false},
+    {"&33 Centimeters", "33CM", false},
+    {"23 &Centimeters", "23CM", false},
 }};
 
 inline constexpr std::string_view kLegendPicture = "KEY";
@@ -53,11 +54,12 @@ public:
 
     std::size_t selected() const { return m_selected; }
     std::string_view shown() const { return m_shown; }
-    /// The menu item whose note the Note command shows; nothing for Main Screen.
-    std::optional<std::string_view> noteItem() const;
+    /// The chart whose note the Note command shows; nothing for Main Screen.
+    std::optional<std::string_view> noteChart() const;
 
 private:
     static constexpr std::size_t kMainScreen = 10;
+    static_assert(kBandChartItems[kMainScreen].picture == "BP");
     std::size_t m_selected = kMainScreen;
     std::string_view m_shown = kBandChartItems[kMainScreen].picture;
 };

@@ -11,7 +11,11 @@ std::optional<std::string> swrCaption(std::string_view forward, std::string_view
         return std::nullopt;
     const CheckedExtended reversePower = parseNumber(reverse, format);
     const CheckedExtended forwardPower = parseNumber(forward, format);
-    const CheckedExtended rho = sqrt(reversePower / forwardPower);
+    const CheckedExtended ratio = reversePower / forwardPower;
+    // As much power coming back as going out, or more, is no line at all: a meter read wrongly.
+    if (ratio.value() >= 1)
+        throw Error("The reverse power must be less than the forward power");
+    const CheckedExtended rho = sqrt(ratio);
     const CheckedExtended swr = (1 + rho) / (1 - rho);
     return "SWR is " + formatFixed(swr.value(), 1, true, format) + ":1";
 }

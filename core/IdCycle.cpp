@@ -7,7 +7,7 @@ IntervalTimer IdCycle::runningTimer() const
 {
     if (!m_on)
         return IntervalTimer::None;
-    return m_interval == Interval::UserDefined ? IntervalTimer::Timer : IntervalTimer::Timer2;
+    return m_interval == Interval::UserDefined ? IntervalTimer::Beacon : IntervalTimer::TenMinutes;
 }
 
 std::string IdCycle::stateLine() const

@@ -7,8 +7,8 @@ namespace tavrix {
 
 enum class SoundType { Voice, Cw, File };
 enum class Interval { UserDefined, TenMinutes };
-/// The host's two interval timers: `Timer` counts the beacon time, `Timer2` ten minutes.
-enum class IntervalTimer { None, Timer, Timer2 };
+/// The host's two interval timers: one counts the beacon time, the other ten minutes.
+enum class IntervalTimer { None, Beacon, TenMinutes };
 
 /// The station-ID cycle: the on/off, interval and sound choices, the one tick counter both
 /// timers share and the progress bar it drives. The window forwards its menu commands and timer
@@ -24,7 +24,7 @@ public:
     Interval interval() const { return m_interval; }
     SoundType soundType() const { return m_soundType; }
 
-    /// The timer that runs: none while off, `Timer` for User Define, `Timer2` for 10 Minutes.
+    /// The timer that runs: none while off, `Beacon` for User Define, `TenMinutes` for 10 Minutes.
     IntervalTimer runningTimer() const;
 
     int tickCount() const { return m_ticks; }
@@ -59,7 +59,7 @@ public:
     void announced() { m_ticks = 0; }
 
 private:
-    int lengthOf(IntervalTimer timer) const { return timer == IntervalTimer::Timer ? m_beaconTime : kTenMinutes; }
+    int lengthOf(IntervalTimer timer) const { return timer == IntervalTimer::Beacon ? m_beaconTime : kTenMinutes; }
 
     bool m_on = false;
     Interval m_interval = Interval::TenMinutes;

@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace tavrix {
 
-void Launch(std::string_view name, std::string_view executableDirectory)
+void launchProgram(std::string_view name, std::string_view executableDirectory)
 {
     const char* searchPath = std::getenv("PATH");
     const auto program = locateProgram(name, executableDirectory, searchPath ? searchPath : "");

@@ -11,6 +11,6 @@ namespace tavrix {
 /// program goes on when the host ends. Found as locateProgram says.
 /// @throws tavrix::Error "Unable to locate <name>" when there is no such program, or
 ///         "Error opening <name>: <error number>." when it cannot be started.
-void Launch(std::string_view name, std::string_view executableDirectory);
+void launchProgram(std::string_view name, std::string_view executableDirectory);
 
 } // namespace tavrix

@@ -5,6 +5,13 @@
 #include "Fonts.h"
 
 #include <QFont>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tavrix::ui {
 
@@ -19,6 +26,15 @@ int& preferX11(int& argc)
     return argc;
 }
 
+// A signal handler may do next to nothing: it writes the signal to a socket that the event
+// loop watches, and the closing happens there.
+int g_signalSocket[2] = {-1, -1};
+
+void onTerminationSignal(int signalNumber)
+{
+    const char byte = static_cast<char>(signalNumber);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalSocket[0], &byte, 1);
+}
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(preferX11(argc), argv)
@@ -29,6 +45,31 @@ Application::Application(int& argc, char** argv) : QApplication(preferX11(argc),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
     // Menus, boxes and dialogs in the windows' own face too, so that a program loads one face.
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+}
+
+void Application::closeOnTermination(QWidget* window)
+{
+    const QPointer<QWidget> target(window);
+    auto closeAndQuit = [target] {
+        if (target)
+            target->close();
+        QCoreApplication::quit();
+    };
+    connect(this, &QGuiApplication::commitDataRequest, this, closeAndQuit);
+    if (g_signalSocket[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSocket) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [closeAndQuit] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_signalSocket[1], &byte, 1);
+        closeAndQuit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signalNumber, &action, nullptr);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

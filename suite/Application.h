@@ -16,6 +16,11 @@ public:
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+    /// From now on SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, Ctrl+C in a terminal) and
+    /// the end of the desktop session close `window` as its close box would, so that it stores
+    /// what it stores on closing, and then end the program.
+    void closeOnTermination(QWidget* window);
 };
 
 } // namespace tavrix::ui

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ApplicationTitle.h"
 
-#include "core/ApplicationTitle.h"
+#include "core/DefaultTitle.h"
 
 #include <QCoreApplication>
 

@@ -97,11 +97,12 @@ Answer QtDialogs::message(QWidget* parent, MessageKind kind, const QString& text
     }
 }
 
-QString QtDialogs::inputBox(QWidget* parent, const QString& caption, const QString& prompt,
-                            const QString& defaultText)
+std::optional<QString> QtDialogs::inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                           const QString& defaultText)
 {
     InputBox box(caption, prompt, defaultText, parent);
-    box.exec();
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
     return box.answer();
 }
 

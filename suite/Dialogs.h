@@ -26,8 +26,8 @@ public:
     /// A message box titled by its kind; returns the button pressed.
     virtual Answer message(QWidget* parent, MessageKind kind, const QString& text, MessageButtons buttons) = 0;
 
-    /// The input box: the edited text on OK, `defaultText` unchanged on Cancel.
-    virtual QString inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+    /// The input box: the edited text on OK, nothing on Cancel.
+    virtual std::optional<QString> inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                              const QString& defaultText) = 0;
 
     /// The default error box: `title` is the application title, `text` the finished message.
@@ -54,8 +54,8 @@ class QtDialogs : public Dialogs
 {
 public:
     Answer message(QWidget* parent, MessageKind kind, const QString& text, MessageButtons buttons) override;
-    QString inputBox(QWidget* parent, const QString& caption, const QString& prompt,
-                     const QString& defaultText) override;
+    std::optional<QString> inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                    const QString& defaultText) override;
     void errorBox(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& filter, const QString& initialPath) override;
     std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial,

@@ -4,6 +4,7 @@
 #include "ApplicationTitle.h"
 #include "Dialogs.h"
 #include "core/Error.h"
+#include "suite/QtText.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@ namespace tavrix::ui {
 void showErrorBox(QWidget* parent, std::string_view message)
 {
     const std::string text = errorBoxText(message);
-    dialogs().errorBox(parent, applicationTitle(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    dialogs().errorBox(parent, applicationTitle(), ui::toQString(text));
 }
 
 } // namespace tavrix::ui

@@ -44,7 +44,7 @@ FontDialog::FontDialog(const Dialogs::FontChoice& initial, QWidget* parent)
     : QDialog(parent), m_fonts(new QFontDialog(initial.font, this)), m_colors(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("Font"));
-    setObjectName(QStringLiteral("FontDialog1"));
+    setObjectName(QStringLiteral("fontDialog"));
     m_fonts->setObjectName(QStringLiteral("Fonts"));
     // Embedded: its own buttons give way to ours, and it stays inside this dialog.
     m_fonts->setWindowFlags(Qt::Widget);

@@ -13,7 +13,7 @@ InputBox::InputBox(const QString& caption, const QString& prompt, const QString&
     : QDialog(parent), m_edit(new QLineEdit(this)), m_default(defaultText)
 {
     setWindowTitle(caption);
-    setObjectName(QStringLiteral("InputBox"));
+    setObjectName(QStringLiteral("inputBox"));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(prompt, this);
     layout->addWidget(label);

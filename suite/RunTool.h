@@ -18,8 +18,9 @@ int runTool(int& argc, char** argv, const QString& title = {})
     if (!title.isEmpty())
         setApplicationTitle(title);
     MainWindow window;
-    if (!window.FormCreate())
+    if (!window.startUp())
         return 0;
+    app.closeOnTermination(&window);
     window.show();
     return app.exec();
 }

@@ -2,6 +2,8 @@
 #include "ToolFrame.h"
 
 #include "Dialogs.h"
+#include "QtText.h"
+#include "WindowPlacement.h"
 #include "X11Windows.h"
 #include "core/PresenceMarker.h"
 #include "core/SettingsFile.h"
@@ -25,9 +27,7 @@ std::string ToolFrame::settingsPath()
 bool ToolFrame::startUp(QWidget* window, const ToolProfile& profile)
 {
     const SettingsFile file(settingsPath());
-    // Applied as they stand: nothing keeps the window on the screen.
-    window->move(window->x(), settings::read(file, profile.position.top));
-    window->move(settings::read(file, profile.position.left), window->y());
+    moveToStoredPlace(window, settings::read(file, profile.position.left), settings::read(file, profile.position.top));
 
     if (findWindowByName(kPresenceMarker) == 0) {
         dialogs().message(nullptr, MessageKind::Error, QString::fromStdString(hostAbsentMessage(profile)),
@@ -36,7 +36,7 @@ bool ToolFrame::startUp(QWidget* window, const ToolProfile& profile)
     }
     if (profile.callSignCheck && settings::read(file, settings::CallSign).empty()) {
         dialogs().message(nullptr, MessageKind::Information,
-                          QString::fromUtf8(kNoCallSignMessage.data(), qsizetype(kNoCallSignMessage.size())),
+                          toQString(kNoCallSignMessage),
                           MessageButtons::Ok);
         return false;
     }

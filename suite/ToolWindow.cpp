@@ -20,14 +20,14 @@ ToolWindow::ToolWindow(const ToolProfile& profile, const QString& caption, QSize
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_profile(profile)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("toolWindow"));
     setWindowTitle(caption);
     setFixedSize(clientSize);
     setFont(windowFont());
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setGeometry(QRect(QPoint(0, 0), panelSize));
+    panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(QRect(QPoint(0, 0), panelSize));
 }
 
 QFont ToolWindow::windowFont()
@@ -35,7 +35,7 @@ QFont ToolWindow::windowFont()
     return pixelFont(QStringLiteral("MS Sans Serif"), 11);
 }
 
-bool ToolWindow::FormCreate()
+bool ToolWindow::startUp()
 {
     bool keepRunning = false;
     guarded(this, [&] { keepRunning = ToolFrame::startUp(this, m_profile); });
@@ -53,7 +53,7 @@ void ToolWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        guarded(this, [this] { FormActivate(); });
+        guarded(this, [this] { onActivated(); });
 }
 
 void ToolWindow::showEvent(QShowEvent* event)
@@ -66,9 +66,8 @@ void ToolWindow::showEvent(QShowEvent* event)
         // Named once the window exists, just before it is mapped. Creating the native window any
         // earlier (before the frame placed it) would make the stored position the client's
         // rather than the frame's, and the window would creep up by its title bar at every start.
-        const std::string className(m_profile.windowClass);
-        setWindowClass(this, className.substr(1), className);
-        guarded(this, [this] { FormActivate(); });
+        setWindowClass(this, m_profile.windowClass);
+        guarded(this, [this] { onActivated(); });
     }
 }
 
@@ -92,7 +91,7 @@ void ToolWindow::keyPressEvent(QKeyEvent* event)
 
 QLabel* ToolWindow::addLabel(const char* name, const QString& text, QRect geometry)
 {
-    auto* label = new QLabel(text, Panel1);
+    auto* label = new QLabel(text, panel);
     label->setObjectName(QString::fromLatin1(name));
     if (geometry.width() > 0)
         label->setGeometry(geometry);
@@ -105,7 +104,7 @@ QLabel* ToolWindow::addLabel(const char* name, const QString& text, QRect geomet
 
 QLineEdit* ToolWindow::addEdit(const char* name, const QString& text, QRect geometry)
 {
-    auto* edit = new QLineEdit(text, Panel1);
+    auto* edit = new QLineEdit(text, panel);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(geometry);
     return edit;
@@ -113,7 +112,7 @@ QLineEdit* ToolWindow::addEdit(const char* name, const QString& text, QRect geom
 
 QPushButton* ToolWindow::addButton(const char* name, const QString& caption, QRect geometry)
 {
-    auto* button = new QPushButton(caption, Panel1);
+    auto* button = new QPushButton(caption, panel);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
     return button;

@@ -20,15 +20,15 @@ class ToolWindow : public QWidget
 
 public:
     /// The start-up of the tool frame; false when the tool is to end at once.
-    bool FormCreate();
+    bool startUp();
 
-    QFrame* Panel1 = nullptr;
+    QFrame* panel = nullptr;
 
 protected:
     ToolWindow(const ToolProfile& profile, const QString& caption, QSize clientSize, QSize panelSize);
 
     /// Runs each time the window becomes the program's active window.
-    virtual void FormActivate() {}
+    virtual void onActivated() {}
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -170,15 +170,15 @@ std::uint32_t findWindowByClass(std::string_view className)
     return 0;
 }
 
-void setWindowClass(QWidget* window, std::string_view instanceName, std::string_view className)
+void setWindowClass(QWidget* window, const windowclass::WindowClass& windowClass)
 {
     const WId id = window->winId();
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return;
-    std::string value(instanceName);
+    std::string value(windowClass.instance);
     value += '\0';
-    value += className;
+    value += windowClass.name;
     value += '\0';
     xcb_connection_t* connection = x11->connection();
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(id), XCB_ATOM_WM_CLASS,

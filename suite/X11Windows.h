@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/WindowClasses.h"
+
 #include <cstdint>
+#include "core/WindowClasses.h"
+
 #include <string>
+#include "core/WindowClasses.h"
+
 #include <string_view>
+#include "core/WindowClasses.h"
+
 #include <vector>
 
 class QWidget;
@@ -33,6 +41,6 @@ std::uint32_t findWindowByClass(std::string_view className);
 
 /// Gives `window` its own X11 window class, so that other processes can find it by class.
 /// Creates the native window if it does not exist yet. Does nothing away from X11.
-void setWindowClass(QWidget* window, std::string_view instanceName, std::string_view className);
+void setWindowClass(QWidget* window, const windowclass::WindowClass& windowClass);
 
 } // namespace tavrix::ui

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/ApplicationTitle.h"
+#include "core/DefaultTitle.h"
 #include "core/Error.h"
 
 #include <gtest/gtest.h>

@@ -44,16 +44,16 @@ TEST(IdCycle, TenMinutesAnnounceOnTheSixHundredthTickAndStartOver)
 {
     IdCycle cycle;
     cycle.on();
-    EXPECT_EQ(cycle.runningTimer(), IntervalTimer::Timer2);
-    ASSERT_FALSE(cycle.tick(IntervalTimer::Timer2));
+    EXPECT_EQ(cycle.runningTimer(), IntervalTimer::TenMinutes);
+    ASSERT_FALSE(cycle.tick(IntervalTimer::TenMinutes));
     EXPECT_EQ(cycle.progressMaximum(), 600);
     EXPECT_EQ(cycle.progressPosition(), 1);
     tickTimes(cycle, 598);
-    ASSERT_TRUE(cycle.tick(IntervalTimer::Timer2));
+    ASSERT_TRUE(cycle.tick(IntervalTimer::TenMinutes));
     EXPECT_EQ(cycle.progressPosition(), 600);
     cycle.announced();
     EXPECT_EQ(cycle.progressPosition(), 600) << "the bar stays full until the next tick";
-    cycle.tick(IntervalTimer::Timer2);
+    cycle.tick(IntervalTimer::TenMinutes);
     EXPECT_EQ(cycle.progressPosition(), 1);
     EXPECT_EQ(ticksToAnnouncement(cycle), 599);
 }
@@ -63,7 +63,7 @@ TEST(IdCycle, UserDefinedRepeatsEveryBeaconTime)
     IdCycle cycle;
     cycle.chooseInterval(Interval::UserDefined);
     cycle.on();
-    EXPECT_EQ(cycle.runningTimer(), IntervalTimer::Timer);
+    EXPECT_EQ(cycle.runningTimer(), IntervalTimer::Beacon);
     EXPECT_EQ(ticksToAnnouncement(cycle), 25);
     EXPECT_EQ(ticksToAnnouncement(cycle), 25);
     EXPECT_EQ(cycle.progressMaximum(), 25);
@@ -77,7 +77,7 @@ TEST(IdCycle, OnWhileOnChangesNothing)
     const std::string line = cycle.stateLine();
     cycle.on();
     EXPECT_EQ(cycle.tickCount(), 42);
-    EXPECT_EQ(cycle.runningTimer(), IntervalTimer::Timer2);
+    EXPECT_EQ(cycle.runningTimer(), IntervalTimer::TenMinutes);
     EXPECT_EQ(cycle.stateLine(), line);
 }
 
@@ -90,10 +90,10 @@ TEST(IdCycle, OffLosesTheCountAndResetRestarts)
     EXPECT_EQ(cycle.tickCount(), 0);
     EXPECT_EQ(cycle.progressPosition(), 0);
     EXPECT_EQ(cycle.runningTimer(), IntervalTimer::None);
-    EXPECT_FALSE(cycle.tick(IntervalTimer::Timer2)) << "a stopped timer's tick counts nothing";
+    EXPECT_FALSE(cycle.tick(IntervalTimer::TenMinutes)) << "a stopped timer's tick counts nothing";
     EXPECT_EQ(cycle.tickCount(), 0);
     cycle.on();
-    cycle.tick(IntervalTimer::Timer2);
+    cycle.tick(IntervalTimer::TenMinutes);
     EXPECT_EQ(cycle.progressPosition(), 1);
 
     tickTimes(cycle, 50);
@@ -115,8 +115,8 @@ TEST(IdCycle, TenMinutesDuringABeaconCountsFromZeroAtOnce)
     tickTimes(cycle, 12);
     cycle.tenMinutes();
     EXPECT_EQ(cycle.tickCount(), 0);
-    EXPECT_EQ(cycle.runningTimer(), IntervalTimer::Timer2);
-    EXPECT_FALSE(cycle.tick(IntervalTimer::Timer)) << "the beacon timer has stopped";
+    EXPECT_EQ(cycle.runningTimer(), IntervalTimer::TenMinutes);
+    EXPECT_FALSE(cycle.tick(IntervalTimer::Beacon)) << "the beacon timer has stopped";
     EXPECT_EQ(ticksToAnnouncement(cycle), 600);
 }
 
@@ -138,7 +138,7 @@ TEST(IdCycle, UserDefineKeepsTheCountUntilTheDialogsOk)
         cycle.on();
         tickTimes(cycle, row.countBefore);
         cycle.userDefine(); // the dialog is cancelled
-        EXPECT_EQ(cycle.runningTimer(), IntervalTimer::Timer);
+        EXPECT_EQ(cycle.runningTimer(), IntervalTimer::Beacon);
         EXPECT_EQ(cycle.tickCount(), row.countBefore);
         EXPECT_EQ(ticksToAnnouncement(cycle), row.expectedTicks);
         if (row.expectedTicks == 0) {

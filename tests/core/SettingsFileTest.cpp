@@ -77,9 +77,19 @@ bool asOrdinaryUser(const std::function<bool()>& check)
         return check();
     const pid_t child = ::fork();
     if (child == 0) {
-        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        ::_exit(dropped && check() ? 0 : 1);
+        // The child ends here whatever the check does: it must never go on to run the rest of
+        // the test program as another user.
+        int status = 1;
+        try {
+            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            status = dropped && check() ? 0 : 1;
+        } catch (...) {
+            status = 2;
+        }
+        ::_exit(status);
     }
+    if (child < 0)
+        return false;
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The host's settings commands, its launcher and its tray menu, with scripted dialogs.
-#include "TAboutFRM.h"
+#include "AboutDialog.h"
 #include "Launcher.h"
-#include "TIDMain1.h"
+#include "HostWindow.h"
+#include "TrayIcon.h"
 #include "core/Error.h"
-#include "TbeForm.h"
+#include "BeaconTimeDialog.h"
 #include "core/SettingsFile.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
+#include "tests/support/ScopedChanges.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/XvfbServer.h"
@@ -57,6 +59,7 @@ private slots:
 
     void changeCallsignConfirmsOnlyAChange_data();
     void changeCallsignConfirmsOnlyAChange();
+    void changeCallsignCanBeCancelledWhenNotValid();
     void fileWithoutAWaveFileAsksForOne();
     void soundTypeWhileOffKeepsTheStateLine();
     void fontApplyShowsAndOkStores();
@@ -69,11 +72,11 @@ private slots:
 private:
     std::string folder() const { return m_dir->path().toStdString() + "/"; }
     std::string readIni() const { return tavrix::test::readFile(folder() + "tavrix.ini"); }
-    tavrix::TIDMain1& startHost(const std::string& ini)
+    tavrix::HostWindow& startHost(const std::string& ini)
     {
         std::ofstream(folder() + "tavrix.ini", std::ios::binary) << ini;
-        m_host = std::make_unique<tavrix::TIDMain1>(folder(), m_player);
-        if (!m_host->FormCreate())
+        m_host = std::make_unique<tavrix::HostWindow>(folder(), m_player);
+        if (!m_host->startUp())
             qFatal("the host ended during its start-up");
         return *m_host;
     }
@@ -81,7 +84,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_boxes;
     SilentPlayer m_player;
-    std::unique_ptr<tavrix::TIDMain1> m_host;
+    std::unique_ptr<tavrix::HostWindow> m_host;
 };
 
 void HostCommandsTest::init()
@@ -117,11 +120,11 @@ void HostCommandsTest::changeCallsignConfirmsOnlyAChange()
     QFETCH(bool, asks);
     QFETCH(int, answer);
     QFETCH(QString, stored);
-    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
     m_boxes->type(typed);
     if (asks)
         m_boxes->answer(Answer(answer));
-    host.Callsign1->trigger();
+    host.callSignAction->trigger();
 
     const QList<Shown>& shown = m_boxes->shown();
     QCOMPARE(shown[0].title, QStringLiteral("Callsign Input Box"));
@@ -132,49 +135,61 @@ void HostCommandsTest::changeCallsignConfirmsOnlyAChange()
         QCOMPARE(shown[1].buttons, tavrix::ui::MessageButtons::YesNo);
         QCOMPARE(shown[1].text, "Do You Want To Save " + typed + "\r\nAs the Registered Callsign?");
     }
-    QCOMPARE(host.Label1->text(), stored);
+    QCOMPARE(host.callSignLabel->text(), stored);
     QCOMPARE(QString::fromStdString(tavrix::SettingsFile(folder() + "tavrix.ini").readString("Settings", "CallSign", "")),
              stored);
     QCOMPARE(QString::fromStdString(host.callSign()), stored);
 }
 
+void HostCommandsTest::changeCallsignCanBeCancelledWhenNotValid()
+{
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    m_boxes->type(QStringLiteral("Q1X"));
+    m_boxes->cancelInput();
+    host.callSignAction->trigger();
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown()[1].title, QStringLiteral("Callsign Not Valid."));
+    QCOMPARE(host.callSignLabel->text(), QStringLiteral("Q1ABC"));
+    QCOMPARE(tavrix::SettingsFile(folder() + "tavrix.ini").readString("Settings", "CallSign", ""), "Q1ABC");
+}
+
 void HostCommandsTest::fileWithoutAWaveFileAsksForOne()
 {
-    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\nTimer=On\nSound_Type=CC\n");
-    host.File1->trigger(); // the file dialog is cancelled
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\nTimer=On\nSound_Type=CC\n");
+    host.fileAction->trigger(); // the file dialog is cancelled
     QCOMPARE(m_boxes->shown().size(), 2);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("Please Choose A WaveFile."));
     QCOMPARE(m_boxes->shown()[1].type, Shown::Type::SaveFile);
     QCOMPARE(m_boxes->shown()[1].text, QStringLiteral("Wav Files (*.wav)"));
     QCOMPARE(m_boxes->shown()[1].defaultText, QString());
-    QVERIFY(host.CW1->isChecked() && !host.File1->isChecked());
+    QVERIFY(host.cwAction->isChecked() && !host.fileAction->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in CW is On"));
 
     // A path typed by hand that does not exist is taken all the same.
     m_boxes->choosePath(QStringLiteral("/nowhere/my id.wav"));
-    host.WaveFile1->trigger();
-    QVERIFY(host.File1->isChecked());
+    host.waveFileAction->trigger();
+    QVERIFY(host.fileAction->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("Play Wave File is On"));
     QVERIFY(readIni().find("WavFile=/nowhere/my id.wav\n") != std::string::npos);
 
     m_boxes->clear();
-    host.Voice1->trigger();
-    host.File1->trigger(); // chosen once: selected at once
+    host.voiceAction->trigger();
+    host.fileAction->trigger(); // chosen once: selected at once
     QVERIFY(m_boxes->shown().isEmpty());
-    QVERIFY(host.File1->isChecked());
+    QVERIFY(host.fileAction->isChecked());
 
-    host.WaveFile1->trigger(); // opens where the last choice was, then is cancelled
+    host.waveFileAction->trigger(); // opens where the last choice was, then is cancelled
     QCOMPARE(m_boxes->shown().last().defaultText, QStringLiteral("/nowhere/my id.wav"));
-    QVERIFY(host.File1->isChecked());
+    QVERIFY(host.fileAction->isChecked());
 }
 
 void HostCommandsTest::soundTypeWhileOffKeepsTheStateLine()
 {
-    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
-    host.CW1->trigger();
-    QVERIFY(host.CW1->isChecked());
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    host.cwAction->trigger();
+    QVERIFY(host.cwAction->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
-    host.On1->trigger();
+    host.onAction->trigger();
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in CW is On"));
     // The sound type is stored at close only.
     QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1ABC\n"));
@@ -182,45 +197,45 @@ void HostCommandsTest::soundTypeWhileOffKeepsTheStateLine()
 
 void HostCommandsTest::fontApplyShowsAndOkStores()
 {
-    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
     QFont applied(QStringLiteral("DejaVu Serif"), 20);
     m_boxes->chooseFont({{applied, QColor(Qt::red)}}, std::nullopt); // Apply, then Cancel
-    host.Font1->trigger();
+    host.fontAction->trigger();
     QCOMPARE(m_boxes->lastFontShown->font.pointSize(), 36);
-    QCOMPARE(host.Label1->font().pointSize(), 20);
-    QCOMPARE(host.Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(host.callSignLabel->font().pointSize(), 20);
+    QCOMPARE(host.callSignLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
     QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1ABC\n"));
 
     QFont chosen(QStringLiteral("Liberation Sans"), 28);
     chosen.setBold(true);
     chosen.setUnderline(true);
     m_boxes->chooseFont({}, tavrix::ui::Dialogs::FontChoice{chosen, QColor(0x10, 0x20, 0x30)});
-    host.Font1->trigger();
-    QCOMPARE(host.Label1->font().pointSize(), 28);
+    host.fontAction->trigger();
+    QCOMPARE(host.callSignLabel->font().pointSize(), 28);
     QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1ABC\nFont_Name=Liberation Sans\nFont_Size=28\n"
                                     "Font_Color=3153936\nFont_Style=[fsBold,fsUnderline]\n"));
 
     // The next start shows the stored font again.
-    tavrix::TIDMain1& again = startHost(readIni());
-    QCOMPARE(again.Label1->font().family(), QStringLiteral("Liberation Sans"));
-    QVERIFY(again.Label1->font().bold() && again.Label1->font().underline());
-    QCOMPARE(again.Label1->palette().color(QPalette::WindowText), QColor(0x10, 0x20, 0x30));
+    tavrix::HostWindow& again = startHost(readIni());
+    QCOMPARE(again.callSignLabel->font().family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(again.callSignLabel->font().bold() && again.callSignLabel->font().underline());
+    QCOMPARE(again.callSignLabel->palette().color(QPalette::WindowText), QColor(0x10, 0x20, 0x30));
 }
 
 void HostCommandsTest::beaconTimeOkMidCycleRestartsTheCount()
 {
-    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\nTimer=On\nBeacon=On\nBeacon-Time=25\n");
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\nTimer=On\nBeacon=On\nBeacon-Time=25\n");
     for (int i = 0; i < 20; ++i)
-        host.TimerTimer();
+        host.onBeaconTick();
     QTimer::singleShot(0, [&] {
-        host.beForm->be1->setText(QStringLiteral("10"));
-        QTest::keyClick(host.beForm->be1, Qt::Key_Return); // OK is the default button
+        host.beaconTimeDialog->secondsEdit->setText(QStringLiteral("10"));
+        QTest::keyClick(host.beaconTimeDialog->secondsEdit, Qt::Key_Return); // OK is the default button
     });
-    host.UD1->trigger();
+    host.userDefinedAction->trigger();
     for (int i = 0; i < 9; ++i)
-        host.TimerTimer();
+        host.onBeaconTick();
     QCOMPARE(m_player.announcements, 0);
-    host.TimerTimer();
+    host.onBeaconTick();
     QCOMPARE(m_player.announcements, 1);
 }
 
@@ -235,14 +250,12 @@ void HostCommandsTest::launcherStartsFindsAndReports()
     QTemporaryDir working;
     std::ofstream(working.path().toStdString() + "/erp") << "#!/bin/sh\ntouch planted\n";
     QFile::setPermissions(working.path() + "/erp", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const QString savedPath = qEnvironmentVariable("PATH");
-    qputenv("PATH", ".:bin:" + working.path().toLocal8Bit());
-    const QString savedDir = QDir::currentPath();
-    QDir::setCurrent(working.path());
+    std::optional<tavrix::test::ScopedVariable> path(std::in_place, "PATH", ".:bin:" + working.path().toStdString());
+    const tavrix::test::ScopedWorkingDirectory inWorking(working.path().toStdString());
 
     auto outcome = [&](const char* name) -> std::string {
         try {
-            tavrix::Launch(name, folder());
+            tavrix::launchProgram(name, folder());
             return "started";
         } catch (const tavrix::Error& error) {
             return error.what();
@@ -254,22 +267,20 @@ void HostCommandsTest::launcherStartsFindsAndReports()
     QCOMPARE(outcome("utc"), std::string("Error opening utc: 13."));
     QCOMPARE(outcome("mivune"), std::string("Unable to locate mivune"));
     // Found only through "." or the working directory's own folder on the search path: refused.
-    qputenv("PATH", ".:bin");
+    path.reset();
+    path.emplace("PATH", ".:bin");
     QCOMPARE(outcome("erp"), std::string("Unable to locate erp"));
     QVERIFY(!QFile::exists(working.path() + "/planted"));
-
-    QDir::setCurrent(savedDir);
-    qputenv("PATH", savedPath.toLocal8Bit());
 }
 
 void HostCommandsTest::launcherMenusReportAMissingProgram()
 {
-    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
-    const QString savedPath = qEnvironmentVariable("PATH");
-    qputenv("PATH", "/nonexistent");
-    for (const char* item : {"ERP2", "ERP1", "Sorpeli2", "HarmonicCals1"})
-        host.findChild<QAction*>(item)->trigger();
-    qputenv("PATH", savedPath.toLocal8Bit());
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    {
+        const tavrix::test::ScopedVariable path("PATH", "/nonexistent");
+        for (const char* item : {"erpItem", "erpTrayItem", "sorpeliItem", "mivuneTrayItem"})
+            host.findChild<QAction*>(item)->trigger();
+    }
     QCOMPARE(m_boxes->shown().size(), 4);
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("Tavrix"));
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("Unable to locate erp."));
@@ -280,46 +291,46 @@ void HostCommandsTest::launcherMenusReportAMissingProgram()
 
 void HostCommandsTest::trayMenuMirrorsTheMainMenuAndTheIconFollows()
 {
-    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
-    QCOMPARE(host.PGTrayIcon951->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
-    QCOMPARE(host.PGTrayIcon951->contextMenu(), host.PopupMenu1);
-    QCOMPARE(pictureOf(host.PGTrayIcon951->icon()), pictureOf(QIcon(":/icons/ht.png")));
-    QVERIFY(host.Off3->isChecked());
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    QCOMPARE(host.tray->icon->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+    QCOMPARE(host.tray->icon->contextMenu(), host.tray->menu);
+    QCOMPARE(pictureOf(host.tray->icon->icon()), pictureOf(QIcon(":/icons/ht.png")));
+    QVERIFY(host.tray->offAction->isChecked());
 
-    host.On3->trigger();
-    QVERIFY(host.On1->isChecked() && host.On3->isChecked() && !host.Off3->isChecked());
+    host.tray->onAction->trigger();
+    QVERIFY(host.onAction->isChecked() && host.tray->onAction->isChecked() && !host.tray->offAction->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
-    QCOMPARE(pictureOf(host.PGTrayIcon951->icon()), pictureOf(QIcon(":/icons/ht2.png")));
-    host.Reset2->trigger();
-    QCOMPARE(pictureOf(host.PGTrayIcon951->icon()), pictureOf(QIcon(":/icons/ht2.png")));
-    host.Off1->trigger();
-    QVERIFY(host.Off3->isChecked());
-    QCOMPARE(pictureOf(host.PGTrayIcon951->icon()), pictureOf(QIcon(":/icons/ht.png")));
+    QCOMPARE(pictureOf(host.tray->icon->icon()), pictureOf(QIcon(":/icons/ht2.png")));
+    host.tray->resetAction->trigger();
+    QCOMPARE(pictureOf(host.tray->icon->icon()), pictureOf(QIcon(":/icons/ht2.png")));
+    host.offAction->trigger();
+    QVERIFY(host.tray->offAction->isChecked());
+    QCOMPARE(pictureOf(host.tray->icon->icon()), pictureOf(QIcon(":/icons/ht.png")));
 
     QStringList captions;
-    for (QAction* action : host.PopupMenu1->actions())
+    for (QAction* action : host.tray->menu->actions())
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(captions, (QStringList{"On/Off", "&Reset", "-", "&Sorpeli", "&ERP Calc", "&UTC Clock", "&SWR Calc",
                                     "&Horizon Calc", "&Ohms Law", "&Harmonic Calc", "-", "E&xit"}));
     // Exit from the tray while the window is hidden there: the host closes and stores.
-    QSignalSpy closed(&host, &tavrix::TIDMain1::closed);
-    host.exit1->trigger();
+    QSignalSpy closed(&host, &tavrix::HostWindow::closed);
+    host.tray->exitAction->trigger();
     QCOMPARE(closed.size(), 1);
     QVERIFY(readIni().find("Timer=Off\n") != std::string::npos);
 }
 
 void HostCommandsTest::aboutBoxCloses()
 {
-    tavrix::TIDMain1& host = startHost("[Settings]\nCallSign=Q1ABC\n");
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
     bool shown = false;
     QTimer::singleShot(0, [&] {
-        shown = host.AboutFRM->isVisible();
-        QTest::keyClick(host.AboutFRM, Qt::Key_Return); // Close is the default button
+        shown = host.aboutDialog->isVisible();
+        QTest::keyClick(host.aboutDialog, Qt::Key_Return); // Close is the default button
     });
-    host.About1->trigger();
+    host.aboutAction->trigger();
     QVERIFY(shown);
-    QVERIFY(!host.AboutFRM->isVisible());
-    QCOMPARE(host.AboutFRM->size(), QSize(257, 113));
+    QVERIFY(!host.aboutDialog->isVisible());
+    QCOMPARE(host.aboutDialog->size(), QSize(257, 113));
 }
 
 int main(int argc, char** argv)

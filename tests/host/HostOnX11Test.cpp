@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real host program on a real X server: one instance only, the hidden presence window that
 // the tools look for, and the settings stored when its window closes.
+#include "core/InstanceLock.h"
 #include "core/PresenceMarker.h"
 #include "core/SettingsFile.h"
 #include "suite/X11Windows.h"
@@ -8,6 +9,7 @@
 #include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -36,14 +38,14 @@ TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
     Process host({dir + "tavrix"}, dir);
     // Found by class as soon as it exists; shown once the start-up has run.
     ASSERT_TRUE(waitFor([] { return findWindow(kHostWindow).has_value(); }, 30)) << "no host window";
-    const std::uint32_t mainWindow = tavrix::ui::findWindowByClass("TIDMain1");
+    const std::uint32_t mainWindow = tavrix::ui::findWindowByClass(tavrix::windowclass::kHost.name);
 
     bool presenceFound = false;
     for (const tavrix::ui::X11Window& window : tavrix::ui::topLevelWindows()) {
         if (window.title == tavrix::kPresenceMarker) {
             presenceFound = true;
             EXPECT_FALSE(window.mapped) << "the presence window is never shown";
-            EXPECT_EQ(window.className, "TIDSet2");
+            EXPECT_EQ(window.className, tavrix::windowclass::kPresence.name);
         }
     }
     EXPECT_TRUE(presenceFound);
@@ -70,6 +72,58 @@ TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
     EXPECT_EQ(settings.readInteger("Settings", "IDTop", 0), 40);
     EXPECT_EQ(settings.readInteger("Settings", "IDLeft", 0), 60);
     EXPECT_EQ(tavrix::ui::findWindowByName(tavrix::kPresenceMarker), 0u);
+    fs::remove_all(dir);
+}
+
+// A logout, a shutdown or Ctrl+C ends the host through its own close: what it stores when its
+// window closes is stored.
+TEST(HostOnX11, TerminationSignalsCloseAsTheCloseBoxDoes)
+{
+    XvfbServer x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        const std::string dir = makeTempFolder("tavrix-host");
+        ASSERT_FALSE(dir.empty());
+        fs::copy_file(TAVRIX_EXE, dir + "tavrix");
+        std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=Q1XY\nTimer=On\nSound_Type=CC\n";
+
+        Process host({dir + "tavrix"}, dir);
+        ASSERT_TRUE(waitFor([] { return windowId({.title = "ID in CW is On"}) != 0; }, 30)) << "no host window";
+        ::kill(host.pid(), signalNumber);
+        EXPECT_EQ(host.wait(10), 0);
+        const tavrix::SettingsFile settings(dir + "tavrix.ini");
+        EXPECT_EQ(settings.readString("Settings", "Timer", ""), "On");
+        EXPECT_EQ(settings.readString("Settings", "Beacon", ""), "Off");
+        EXPECT_EQ(settings.readString("Settings", "Sound_Type", ""), "CC");
+        EXPECT_NE(settings.readInteger("Settings", "IDTop", -1), -1);
+        fs::remove_all(dir);
+    }
+}
+
+// Two hosts started at the same moment: the one that finds the folder's lock taken says so and
+// ends, even before any window of the other exists (here: none at all).
+TEST(HostOnX11, ASecondHostRefusesWhileTheLockIsHeld)
+{
+    XvfbServer x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const std::string dir = makeTempFolder("tavrix-host");
+    ASSERT_FALSE(dir.empty());
+    fs::copy_file(TAVRIX_EXE, dir + "tavrix");
+    // A first run: without the lock this host would welcome the operator and ask on.
+    std::ofstream(dir + "tavrix.ini") << "[Settings]\n";
+    const tavrix::InstanceLock first(dir + "tavrix.lock");
+    ASSERT_EQ(first.state(), tavrix::InstanceLock::State::Held);
+
+    Process second({dir + "tavrix"}, dir);
+    ASSERT_TRUE(waitFor([] { return windowTitled("Information") != 0; }, 30)) << "no box from the second start";
+    const std::string box = std::to_string(windowTitled("Information"));
+    EXPECT_TRUE(runProgram({"xdotool", "windowfocus", "--sync", box}));
+    EXPECT_TRUE(runProgram({"xdotool", "key", "Return"}));
+    EXPECT_EQ(second.wait(10), 0) << "the host went on as if it were the only one";
+    EXPECT_EQ(readFile(dir + "tavrix.ini"), "[Settings]\n");
     fs::remove_all(dir);
 }
 

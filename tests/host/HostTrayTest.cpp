@@ -2,7 +2,8 @@
 // The host in a real system tray: an X server of its own (Xvfb) and Debian's trayer as the
 // tray. Minimizing hides the host into the tray only when there is a tray to come back from,
 // and a click on the docked icon brings the main window back.
-#include "TIDMain1.h"
+#include "HostWindow.h"
+#include "TrayIcon.h"
 #include "suite/Application.h"
 #include "tests/support/XvfbServer.h"
 
@@ -61,8 +62,8 @@ void HostTrayTest::minimizeHidesIntoTheTrayAndAClickBringsItBack()
     QTemporaryDir dir;
     std::ofstream(dir.path().toStdString() + "/tavrix.ini") << "[Settings]\nCallSign=Q1ABC\n";
     SilentPlayer player;
-    tavrix::TIDMain1 host(dir.path().toStdString() + "/", player);
-    QVERIFY(host.FormCreate());
+    tavrix::HostWindow host(dir.path().toStdString() + "/", player);
+    QVERIFY(host.startUp());
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The host's main window on Qt's offscreen platform: start-up against prepared settings files,
 // the commands, the close, and what the announcements play.
-#include "TIDMain1.h"
-#include "TbeForm.h"
+#include "HostWindow.h"
+#include "BeaconTimeDialog.h"
 #include "PreciseTicker.h"
 #include "core/SettingsFile.h"
 #include "suite/Application.h"
@@ -65,18 +65,18 @@ private:
     std::string iniPath() const { return folder() + "tavrix.ini"; }
     void writeIni(const std::string& content) { tavrix::test::writeFile(iniPath(), content); }
     std::string readIni() const { return tavrix::test::readFile(iniPath()); }
-    tavrix::TIDMain1& makeHost(const std::string& ini)
+    tavrix::HostWindow& makeHost(const std::string& ini)
     {
         if (!ini.empty())
             writeIni(ini);
-        m_host = std::make_unique<tavrix::TIDMain1>(folder(), m_player);
+        m_host = std::make_unique<tavrix::HostWindow>(folder(), m_player);
         return *m_host;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_boxes;
     RecordingPlayer m_player;
-    std::unique_ptr<tavrix::TIDMain1> m_host;
+    std::unique_ptr<tavrix::HostWindow> m_host;
 };
 
 void HostWindowTest::init()
@@ -95,9 +95,9 @@ void HostWindowTest::cleanup()
 
 void HostWindowTest::firstStartAsksForTheCallSign()
 {
-    tavrix::TIDMain1& host = makeHost("");
+    tavrix::HostWindow& host = makeHost("");
     m_boxes->type(QStringLiteral("q1xy"));
-    QVERIFY(host.FormCreate());
+    QVERIFY(host.startUp());
 
     QCOMPARE(m_boxes->shown().size(), 2);
     const Shown& welcome = m_boxes->shown()[0];
@@ -110,20 +110,20 @@ void HostWindowTest::firstStartAsksForTheCallSign()
     QCOMPARE(input.defaultText, QString());
 
     QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1XY\n"));
-    QCOMPARE(host.Label1->text(), QStringLiteral("Q1XY"));
+    QCOMPARE(host.callSignLabel->text(), QStringLiteral("Q1XY"));
     QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
-    QVERIFY(host.N10->isChecked());
-    QVERIFY(host.Voice1->isChecked());
-    QVERIFY(host.Off1->isChecked());
+    QVERIFY(host.tenMinutesAction->isChecked());
+    QVERIFY(host.voiceAction->isChecked());
+    QVERIFY(host.offAction->isChecked());
     QCOMPARE(host.pos(), QPoint(100, 100));
 }
 
 void HostWindowTest::invalidCallSignsComeBackUntilOneFits()
 {
-    tavrix::TIDMain1& host = makeHost("");
+    tavrix::HostWindow& host = makeHost("");
     for (const char* entry : {"Q1X", "Q1XYZAB", "ABCD", "A1 B"})
         m_boxes->type(QString::fromLatin1(entry));
-    QVERIFY(host.FormCreate());
+    QVERIFY(host.startUp());
     const QList<Shown>& shown = m_boxes->shown();
     QCOMPARE(shown.size(), 5);
     const char* defaults[] = {"Q1X", "Q1XYZAB", "ABCD"};
@@ -132,28 +132,40 @@ void HostWindowTest::invalidCallSignsComeBackUntilOneFits()
         QCOMPARE(shown[2 + i].defaultText, QString::fromLatin1(defaults[i]));
     }
     QCOMPARE(host.callSign(), std::string("A1 B"));
-    QCOMPARE(host.Label1->text(), QStringLiteral("A1 B"));
+    QCOMPARE(host.callSignLabel->text(), QStringLiteral("A1 B"));
 }
 
 void HostWindowTest::firstStartCanBeAbandoned_data()
 {
+    // What the operator does at each box after the welcome: a text typed and OK, or Cancel.
     QTest::addColumn<bool>("cancelWelcome");
+    QTest::addColumn<QStringList>("entries");
     QTest::addColumn<int>("boxes");
-    QTest::newRow("Cancel on the welcome") << true << 1;
-    QTest::newRow("nothing entered") << false << 3;
+    QTest::newRow("Cancel on the welcome") << true << QStringList{} << 1;
+    QTest::newRow("nothing entered") << false << QStringList{""} << 3;
+    QTest::newRow("Cancel on the call-sign box") << false << QStringList{"<Cancel>"} << 2;
+    QTest::newRow("Cancel once told it is not valid") << false << QStringList{"Q1X", "<Cancel>"} << 3;
 }
 
 void HostWindowTest::firstStartCanBeAbandoned()
 {
     QFETCH(bool, cancelWelcome);
+    QFETCH(QStringList, entries);
     QFETCH(int, boxes);
-    tavrix::TIDMain1& host = makeHost("");
+    tavrix::HostWindow& host = makeHost("");
     if (cancelWelcome)
         m_boxes->answer(tavrix::ui::Answer::Cancel);
-    m_boxes->type(QString());
-    QVERIFY(!host.FormCreate());
+    for (const QString& entry : entries) {
+        if (entry == QLatin1String("<Cancel>"))
+            m_boxes->cancelInput();
+        else
+            m_boxes->type(entry);
+    }
+    // Further boxes would be cancelled too: a start-up that asked again for ever fails here
+    // by asking more often than the row says.
+    QVERIFY(!host.startUp());
     QCOMPARE(m_boxes->shown().size(), boxes);
-    if (!cancelWelcome) {
+    if (entries == QStringList{""}) {
         QCOMPARE(m_boxes->shown().last().kind, tavrix::ui::MessageKind::Warning);
         QCOMPARE(m_boxes->shown().last().text, QStringLiteral("No Callsign Entered Tavrix Will Now Exit."));
     }
@@ -166,13 +178,13 @@ void HostWindowTest::storedSettingsShapeTheStart_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("checked");
     QTest::addColumn<QString>("label");
-    QTest::newRow("beacon in CW") << "Timer=On\nBeacon=On\nSound_Type=CC\n" << "Beacon in CW is On" << "CW1" << "Q1ABC";
-    QTest::newRow("switch words are exact") << "Timer=on\nBeacon=On\n" << "ID is Off" << "Voice1" << "Q1ABC";
-    QTest::newRow("file without a wave file") << "Timer=On\nSound_Type=CF\n" << "Play Wave File is On" << "File1"
+    QTest::newRow("beacon in CW") << "Timer=On\nBeacon=On\nSound_Type=CC\n" << "Beacon in CW is On" << "cwAction" << "Q1ABC";
+    QTest::newRow("switch words are exact") << "Timer=on\nBeacon=On\n" << "ID is Off" << "voiceAction" << "Q1ABC";
+    QTest::newRow("file without a wave file") << "Timer=On\nSound_Type=CF\n" << "Play Wave File is On" << "fileAction"
                                               << "Q1ABC";
     QTest::newRow("unknown sound type") << "Timer=On\nBeacon=Off\nSound_Type=cc\n" << "ID in Voice is On"
-                                        << "Voice1" << "Q1ABC";
-    QTest::newRow("call sign as stored") << "CallSign=q1abcdefg\n" << "ID is Off" << "Voice1" << "q1abcdefg";
+                                        << "voiceAction" << "Q1ABC";
+    QTest::newRow("call sign as stored") << "CallSign=q1abcdefg\n" << "ID is Off" << "voiceAction" << "q1abcdefg";
 }
 
 void HostWindowTest::storedSettingsShapeTheStart()
@@ -181,34 +193,34 @@ void HostWindowTest::storedSettingsShapeTheStart()
     QFETCH(QString, title);
     QFETCH(QString, checked);
     QFETCH(QString, label);
-    tavrix::TIDMain1& host =
+    tavrix::HostWindow& host =
         makeHost("[Settings]\n" + ini.toStdString() + (ini.contains("CallSign") ? "" : "CallSign=Q1ABC\n"));
-    QVERIFY(host.FormCreate());
+    QVERIFY(host.startUp());
     QCOMPARE(host.windowTitle(), title);
     QVERIFY(host.findChild<QAction*>(checked)->isChecked());
-    QCOMPARE(host.Label1->text(), label);
+    QCOMPARE(host.callSignLabel->text(), label);
     QVERIFY(m_boxes->shown().isEmpty());
     const bool on = title != "ID is Off";
-    QCOMPARE(host.Timer->isActive() || host.Timer2->isActive(), on);
-    QCOMPARE(host.Timer->isActive(), title.startsWith("Beacon") || title == "Wave File Beacon");
+    QCOMPARE(host.beaconTicker->isActive() || host.tenMinuteTicker->isActive(), on);
+    QCOMPARE(host.beaconTicker->isActive(), title.startsWith("Beacon") || title == "Wave File Beacon");
 }
 
 void HostWindowTest::badStyleTextStopsTheStartUpHalfway()
 {
-    tavrix::TIDMain1& host =
+    tavrix::HostWindow& host =
         makeHost("[Settings]\nCallSign=Q1ABC\nTimer=On\nSound_Type=CC\nIDTop=50\nIDLeft=-4\nFont_Style=[Bold]\n"
                  "WavFile=/x.wav\n");
-    QVERIFY(host.FormCreate());
+    QVERIFY(host.startUp());
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].type, Shown::Type::Error);
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("Tavrix"));
     QCOMPARE(m_boxes->shown()[0].text,
              QStringLiteral("StringToSet: 'Bold' is not a valid literal for the set type."));
     // Set before the failing step: the ID, the timers, the position. Not after it.
-    QVERIFY(host.Timer2->isActive());
+    QVERIFY(host.tenMinuteTicker->isActive());
     QCOMPARE(host.pos(), QPoint(-4, 50));
-    QVERIFY(host.Voice1->isChecked());
-    QCOMPARE(host.Label1->text(), QString());
+    QVERIFY(host.voiceAction->isChecked());
+    QCOMPARE(host.callSignLabel->text(), QString());
     QCOMPARE(host.callSign(), std::string("Q1ABC")); // announcements still have it
 }
 
@@ -216,9 +228,9 @@ void HostWindowTest::refusedFirstWriteIsShownAndTheHostRuns()
 {
     const std::string missing = folder() + "missing/";
     RecordingPlayer player;
-    tavrix::TIDMain1 host(missing, player);
+    tavrix::HostWindow host(missing, player);
     m_boxes->type(QStringLiteral("Q1XY"));
-    QVERIFY(host.FormCreate());
+    QVERIFY(host.startUp());
     QCOMPARE(m_boxes->shown().last().type, Shown::Type::Error);
     QCOMPARE(m_boxes->shown().last().text, QString::fromStdString("Unable to write to " + missing + "tavrix.ini."));
     QCOMPARE(host.windowTitle(), QStringLiteral("Tavrix"));
@@ -226,10 +238,10 @@ void HostWindowTest::refusedFirstWriteIsShownAndTheHostRuns()
 
 void HostWindowTest::closeStoresTheChoices()
 {
-    tavrix::TIDMain1& host = makeHost("; mine\n[Settings]\nCallSign=Q1ABC\nBeacon-Time=30\n");
-    QVERIFY(host.FormCreate());
-    host.On1Click();
-    host.CW1Click();
+    tavrix::HostWindow& host = makeHost("; mine\n[Settings]\nCallSign=Q1ABC\nBeacon-Time=30\n");
+    QVERIFY(host.startUp());
+    host.turnOn();
+    host.chooseCw();
     host.move(120, 140);
     host.close();
     QCOMPARE(readIni(), std::string("; mine\n[Settings]\nCallSign=Q1ABC\nBeacon-Time=30\nIDTop=140\nIDLeft=120\n"
@@ -242,44 +254,44 @@ void HostWindowTest::announcementsPlayTheLettersInOrder()
     for (const char* name : {"QV.wav", "1V.wav", "XV.wav"})
         std::ofstream(folder() + "wav_v/" + name) << "RIFF";
     // Stored in lower case by hand: the sounds are found all the same.
-    tavrix::TIDMain1& host = makeHost("[Settings]\nCallSign=q1xy\nBeacon=On\nBeacon-Time=3\nTimer=On\n");
-    QVERIFY(host.FormCreate());
-    host.TimerTimer();
-    host.TimerTimer();
+    tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=q1xy\nBeacon=On\nBeacon-Time=3\nTimer=On\n");
+    QVERIFY(host.startUp());
+    host.onBeaconTick();
+    host.onBeaconTick();
     QVERIFY(m_player.played.empty());
-    host.TimerTimer();
+    host.onBeaconTick();
     QCOMPARE(m_player.played.size(), std::size_t(1));
     const std::string v = folder() + "wav_v/";
     QCOMPARE(m_player.played[0], (std::vector<std::string>{v + "QV.wav", v + "1V.wav", v + "XV.wav", v + "yV.wav"}));
     QCOMPARE(host.cycle().tickCount(), 0);
-    QCOMPARE(host.PB1->value(), 3);
+    QCOMPARE(host.progressBar->value(), 3);
 
-    host.CW1Click();
+    host.chooseCw();
     for (int i = 0; i < 3; ++i)
-        host.TimerTimer();
+        host.onBeaconTick();
     const std::string c = folder() + "wav_c/";
     QCOMPARE(m_player.played[1], (std::vector<std::string>{c + "qC.wav", c + "1C.wav", c + "xC.wav", c + "yC.wav"}));
 }
 
 void HostWindowTest::testSoundLeavesTheCountAlone()
 {
-    tavrix::TIDMain1& host = makeHost("[Settings]\nCallSign=Q1AB\nTimer=On\nSound_Type=CF\nWavFile=/tmp/id.wav\n");
-    QVERIFY(host.FormCreate());
+    tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nTimer=On\nSound_Type=CF\nWavFile=/tmp/id.wav\n");
+    QVERIFY(host.startUp());
     for (int i = 0; i < 7; ++i)
-        host.Timer2Timer();
-    host.TestSelectedSound1Click();
+        host.onTenMinuteTick();
+    host.testSound();
     QCOMPARE(m_player.played, (std::vector<std::vector<std::string>>{{"/tmp/id.wav"}}));
     QCOMPARE(host.cycle().tickCount(), 7);
 }
 
 void HostWindowTest::negativeBeaconTimeNeverAnnounces()
 {
-    tavrix::TIDMain1& host = makeHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=-5\n");
-    QVERIFY(host.FormCreate());
+    tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=-5\n");
+    QVERIFY(host.startUp());
     for (int i = 0; i < 30; ++i)
-        host.TimerTimer();
+        host.onBeaconTick();
     QVERIFY(m_player.played.empty());
-    QCOMPARE(host.PB1->value(), host.PB1->maximum()); // shows full
+    QCOMPARE(host.progressBar->value(), host.progressBar->maximum()); // shows full
 }
 
 void HostWindowTest::beaconDialogProposesStoresAndRestarts()
@@ -290,63 +302,63 @@ void HostWindowTest::beaconDialogProposesStoresAndRestarts()
         QString shown;
     };
     for (const Case& row : {Case{"", "20"}, Case{"Beacon-Time=25\n", "25"}, Case{"Beacon-Time=12345\n", "999"}}) {
-        tavrix::TIDMain1& host = makeHost("[Settings]\nCallSign=Q1AB\nTimer=On\n" + std::string(row.stored));
-        QVERIFY(host.FormCreate());
+        tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nTimer=On\n" + std::string(row.stored));
+        QVERIFY(host.startUp());
         for (int i = 0; i < 20; ++i)
-            host.Timer2Timer();
+            host.onTenMinuteTick();
         QString proposed;
         QTimer::singleShot(0, [&] {
-            proposed = host.beForm->be1->text();
-            host.beForm->be1->selectAll();
-            QTest::keyClicks(host.beForm->be1, "10");
-            QTest::mouseClick(host.beForm->Button1, Qt::LeftButton);
+            proposed = host.beaconTimeDialog->secondsEdit->text();
+            host.beaconTimeDialog->secondsEdit->selectAll();
+            QTest::keyClicks(host.beaconTimeDialog->secondsEdit, "10");
+            QTest::mouseClick(host.beaconTimeDialog->okButton, Qt::LeftButton);
         });
-        host.UD1Click();
+        host.chooseUserDefined();
         QCOMPARE(proposed, row.shown);
         QCOMPARE(tavrix::SettingsFile(iniPath()).readInteger("Settings", "Beacon-Time", 0), 10);
         QCOMPARE(host.cycle().tickCount(), 0);
-        QCOMPARE(host.PB1->maximum(), 10);
+        QCOMPARE(host.progressBar->maximum(), 10);
         QCOMPARE(host.windowTitle(), QStringLiteral("Beacon in Voice is On"));
-        QVERIFY(host.Timer->isActive() && !host.Timer2->isActive());
+        QVERIFY(host.beaconTicker->isActive() && !host.tenMinuteTicker->isActive());
     }
 }
 
 void HostWindowTest::beaconDialogRejectsAnEmptyField()
 {
-    tavrix::TIDMain1& host = makeHost("[Settings]\nCallSign=Q1AB\nBeacon-Time=25\n");
-    QVERIFY(host.FormCreate());
+    tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nBeacon-Time=25\n");
+    QVERIFY(host.startUp());
     bool stayedOpen = false;
     QTimer::singleShot(0, [&] {
-        host.beForm->be1->clear();
-        QTest::mouseClick(host.beForm->Button1, Qt::LeftButton);
-        stayedOpen = host.beForm->isVisible();
-        QTest::mouseClick(host.beForm->Button2, Qt::LeftButton);
+        host.beaconTimeDialog->secondsEdit->clear();
+        QTest::mouseClick(host.beaconTimeDialog->okButton, Qt::LeftButton);
+        stayedOpen = host.beaconTimeDialog->isVisible();
+        QTest::mouseClick(host.beaconTimeDialog->cancelButton, Qt::LeftButton);
     });
-    host.UD1Click();
+    host.chooseUserDefined();
     QVERIFY(stayedOpen);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("'' is not a valid integer value."));
     QCOMPARE(tavrix::SettingsFile(iniPath()).readInteger("Settings", "Beacon-Time", 0), 25);
-    QVERIFY(host.UD1->isChecked());
+    QVERIFY(host.userDefinedAction->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
 }
 
 void HostWindowTest::menuCommandsDriveTheCycle()
 {
-    tavrix::TIDMain1& host = makeHost("[Settings]\nCallSign=Q1AB\n");
-    QVERIFY(host.FormCreate());
-    host.On1->trigger();
+    tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\n");
+    QVERIFY(host.startUp());
+    host.onAction->trigger();
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
-    QVERIFY(host.On1->isChecked() && !host.Off1->isChecked());
-    QVERIFY(host.Timer2->isActive());
-    host.CW1->trigger();
+    QVERIFY(host.onAction->isChecked() && !host.offAction->isChecked());
+    QVERIFY(host.tenMinuteTicker->isActive());
+    host.cwAction->trigger();
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in CW is On"));
-    host.Off1->trigger();
+    host.offAction->trigger();
     QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
-    QVERIFY(!host.Timer->isActive() && !host.Timer2->isActive());
-    host.Reset1->trigger();
+    QVERIFY(!host.beaconTicker->isActive() && !host.tenMinuteTicker->isActive());
+    host.resetAction->trigger();
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in CW is On"));
-    QVERIFY(host.CW1->isChecked() && !host.Voice1->isChecked());
+    QVERIFY(host.cwAction->isChecked() && !host.voiceAction->isChecked());
 }
 
 int main(int argc, char** argv)

@@ -3,13 +3,13 @@
 #include "FormulaWheel.h"
 #include "RectangleShape.h"
 #include "StringGrid.h"
-#include "TAboutForm.h"
-#include "TAntForm.h"
-#include "THotspotK.h"
-#include "TOhmsCalc.h"
-#include "TResistorForm.h"
-#include "TTForm1.h"
-#include "TWireTableForm.h"
+#include "OhmsLawAboutDialog.h"
+#include "AntennaLengthDialog.h"
+#include "FormulaHotspot.h"
+#include "FormulaDialog.h"
+#include "ResistorCodeDialog.h"
+#include "OhmsLawWindow.h"
+#include "FeedLineLossDialog.h"
 #include "core/Maker.h"
 #include "core/ReferenceTables.h"
 #include "suite/Application.h"
@@ -33,17 +33,17 @@
 #include <memory>
 
 using tavrix::quellor::RectangleShape;
-using tavrix::quellor::TOhmsCalc;
-using tavrix::quellor::TTForm1;
-using tavrix::quellor::THotspotK;
+using tavrix::quellor::FormulaDialog;
+using tavrix::quellor::OhmsLawWindow;
+using tavrix::quellor::FormulaHotspot;
 using tavrix::test::ScriptedDialogs;
 using Shown = ScriptedDialogs::Shown;
 
 namespace {
 
-std::unique_ptr<TTForm1> shownWindow(std::span<const unsigned char> picture = tavrix::quellor::formulaWheelJpeg())
+std::unique_ptr<OhmsLawWindow> shownWindow(std::span<const unsigned char> picture = tavrix::quellor::formulaWheelJpeg())
 {
-    auto window = std::make_unique<TTForm1>(picture);
+    auto window = std::make_unique<OhmsLawWindow>(picture);
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window.get()))
@@ -82,8 +82,8 @@ struct Opened
 
 void recordOpening(Opened* opened)
 {
-    whenOpen<TOhmsCalc>([opened](TOhmsCalc& dialog) {
-        *opened = {true, dialog.Known1Label->text(), dialog.Known2Label->text(), dialog.symbol(),
+    whenOpen<FormulaDialog>([opened](FormulaDialog& dialog) {
+        *opened = {true, dialog.firstLabel->text(), dialog.secondLabel->text(), dialog.symbol(),
                    dialog.formulaNumber()};
     });
 }
@@ -125,32 +125,32 @@ private:
 void QuellorWindowsTest::theWheelWindow()
 {
     auto window = shownWindow();
-    QCOMPARE(window->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(window->objectName(), QStringLiteral("toolWindow"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Ohm's Law Calculator"));
-    QCOMPARE(window->ClientArea->geometry(), QRect(0, window->MainMenu1->height(), 404, 372));
-    QCOMPARE(window->size(), QSize(404, 372 + window->MainMenu1->height()));
-    QVERIFY(window->MainMenu1->isVisible());
+    QCOMPARE(window->wheelArea->geometry(), QRect(0, window->mainMenu->height(), 404, 372));
+    QCOMPARE(window->size(), QSize(404, 372 + window->mainMenu->height()));
+    QVERIFY(window->mainMenu->isVisible());
 
     // The picture at its natural size from the top-left corner; the client area cuts it.
-    QCOMPARE(window->Image1->geometry(), QRect(0, 0, 404, 372));
-    QCOMPARE(window->Image1->pixmap().size(), QSize(405, 369));
-    QCOMPARE(window->Image1->alignment(), Qt::AlignLeft | Qt::AlignTop);
-    QCOMPARE(window->Image1->toolTip(), QStringLiteral("Click the blue letters to calculate"));
+    QCOMPARE(window->wheelPicture->geometry(), QRect(0, 0, 404, 372));
+    QCOMPARE(window->wheelPicture->pixmap().size(), QSize(405, 369));
+    QCOMPARE(window->wheelPicture->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    QCOMPARE(window->wheelPicture->toolTip(), QStringLiteral("Click the blue letters to calculate"));
 
     QStringList bar;
-    for (QAction* menu : window->MainMenu1->actions())
+    for (QAction* menu : window->mainMenu->actions())
         bar << menu->text();
     QCOMPARE(bar, (QStringList{"&File", "Calc&ulate", "&Tables", "&Help"}));
     QStringList calculate;
-    for (QAction* submenu : window->Calulate1->actions())
+    for (QAction* submenu : window->calculateMenu->actions())
         calculate << submenu->text();
     QCOMPARE(calculate, (QStringList{"&Volts", "&Ohms", "&Amps", "&Watts"}));
     QStringList tables;
-    for (QAction* item : window->Tables1->actions())
+    for (QAction* item : window->tablesMenu->actions())
         tables << item->text();
     QCOMPARE(tables, (QStringList{"&Feed Line Loss", "Resistor Color Codes", "Length of Antenna"}));
-    QCOMPARE(window->Exit1->text(), QStringLiteral("E&xit"));
-    QCOMPARE(window->About1->text(), QStringLiteral("&About"));
+    QCOMPARE(window->exitAction->text(), QStringLiteral("E&xit"));
+    QCOMPARE(window->aboutAction->text(), QStringLiteral("&About"));
 
     // Each submenu in its own order, not that of the formula numbers.
     const struct
@@ -159,10 +159,10 @@ void QuellorWindowsTest::theWheelWindow()
         QStringList captions;
         QList<int> tags;
     } submenus[] = {
-        {window->PR1, {"P - &I", "I &- R", "&P - R"}, {7, 9, 8}},
-        {window->Ohms1, {"&V - I", "&P - I", "V &- P"}, {5, 6, 4}},
-        {window->Amps1, {"&V - R", "V - &P", "P &- R"}, {1, 2, 3}},
-        {window->Watts1, {"&V - I", "&I - R", "V &- R"}, {12, 10, 11}},
+        {window->voltsMenu, {"P - &I", "I &- R", "&P - R"}, {7, 9, 8}},
+        {window->ohmsMenu, {"&V - I", "&P - I", "V &- P"}, {5, 6, 4}},
+        {window->ampsMenu, {"&V - R", "V - &P", "P &- R"}, {1, 2, 3}},
+        {window->wattsMenu, {"&V - I", "&I - R", "V &- R"}, {12, 10, 11}},
     };
     for (const auto& submenu : submenus) {
         QStringList captions;
@@ -176,7 +176,7 @@ void QuellorWindowsTest::theWheelWindow()
         QCOMPARE(tags, submenu.tags);
     }
 
-    window->Exit1->trigger();
+    window->exitAction->trigger();
     QVERIFY(!window->isVisible());
 }
 
@@ -190,9 +190,9 @@ void QuellorWindowsTest::hotspotsCoverTheFormulas()
                             "Click for Power",      "Click for Power",      "Click for Power",
                             ""};
     for (int i = 0; i < 13; ++i) {
-        const THotspotK* spot = window->HotspotK[static_cast<std::size_t>(i)];
-        QCOMPARE(spot->objectName(), QStringLiteral("HotspotK%1").arg(i + 1));
-        QCOMPARE(spot->parentWidget(), window->ClientArea);
+        const FormulaHotspot* spot = window->hotspots[static_cast<std::size_t>(i)];
+        QCOMPARE(spot->objectName(), QStringLiteral("hotspot%1").arg(i + 1));
+        QCOMPARE(spot->parentWidget(), window->wheelArea);
         // Where the picture has its formulas and its title.
         QCOMPARE(spot->geometry(), drawn[static_cast<std::size_t>(i)].rect);
         QCOMPARE(spot->tag(), drawn[static_cast<std::size_t>(i)].formula);
@@ -209,12 +209,12 @@ void QuellorWindowsTest::hotspotsCoverTheFormulas()
                            tavrix::HotspotBox::BottomBar}) {
             const RectangleShape* bar = spot->bar(which);
             QVERIFY(bar);
-            QCOMPARE(bar->parentWidget(), window->ClientArea);
+            QCOMPARE(bar->parentWidget(), window->wheelArea);
             QCOMPARE(bar->isSolid(), title);
         }
     }
     // The title's steady white frame, 3 pixels wide.
-    const THotspotK* title = window->HotspotK[12];
+    const FormulaHotspot* title = window->hotspots[12];
     QCOMPARE(title->bar(tavrix::HotspotBox::LeftBar)->geometry(), QRect(133, 13, 3, 23));
     QCOMPARE(title->bar(tavrix::HotspotBox::RightBar)->geometry(), QRect(265, 13, 3, 23));
     QCOMPARE(title->bar(tavrix::HotspotBox::TopBar)->geometry(), QRect(133, 13, 135, 3));
@@ -224,7 +224,7 @@ void QuellorWindowsTest::hotspotsCoverTheFormulas()
 
     // The title shows no hint, not even the picture's.
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), window->mapToGlobal(QPoint(140, 30)));
-    QVERIFY(QApplication::sendEvent(window->HotspotK[12], &hover));
+    QVERIFY(QApplication::sendEvent(window->hotspots[12], &hover));
     QVERIFY(hover.isAccepted());
 }
 
@@ -234,17 +234,17 @@ void QuellorWindowsTest::aHotspotAndItsMenuItemOpenTheSameDialog()
 
     Opened byClick;
     recordOpening(&byClick);
-    QTest::mouseClick(window->HotspotK[6], Qt::LeftButton); // P over I
+    QTest::mouseClick(window->hotspots[6], Qt::LeftButton); // P over I
     QCOMPARE(byClick, (Opened{true, "Power", "Amps", "V", 7}));
 
     Opened byMenu;
     recordOpening(&byMenu);
-    window->PI1->trigger(); // Calculate, Volts, P - I
+    window->voltsFromPI->trigger(); // Calculate, Volts, P - I
     QCOMPARE(byMenu, byClick);
 
     for (QAction* item : window->formulaItems()) {
         const int formula = item->data().toInt();
-        THotspotK* spot = window->HotspotK[static_cast<std::size_t>(formula - 1)];
+        FormulaHotspot* spot = window->hotspots[static_cast<std::size_t>(formula - 1)];
         QCOMPARE(spot->tag(), formula);
         Opened clicked;
         recordOpening(&clicked);
@@ -275,34 +275,34 @@ void QuellorWindowsTest::theDialogCalculates()
         bool hasCloseBox = true;
         QString buttons;
     } seen;
-    whenOpen<TOhmsCalc>([&seen](TOhmsCalc& dialog) {
+    whenOpen<FormulaDialog>([&seen](FormulaDialog& dialog) {
         seen.title = dialog.windowTitle();
         seen.hasCloseBox = dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint) ||
                            dialog.windowFlags().testFlag(Qt::WindowSystemMenuHint);
-        seen.buttons = dialog.RecalcBtn->text() + "|" + dialog.CloseBtn->text();
-        seen.focusedAtStart = dialog.focusWidget() == dialog.Known1Edit;
-        QTest::keyClicks(dialog.Known1Edit, "12");
-        QTest::keyClick(dialog.Known1Edit, Qt::Key_Tab);
-        QTest::keyClicks(dialog.Known2Edit, "4");
-        QTest::keyClick(dialog.Known2Edit, Qt::Key_Return); // Calculate is the default button
+        seen.buttons = dialog.recalculateButton->text() + "|" + dialog.closeButton->text();
+        seen.focusedAtStart = dialog.focusWidget() == dialog.firstEdit;
+        QTest::keyClicks(dialog.firstEdit, "12");
+        QTest::keyClick(dialog.firstEdit, Qt::Key_Tab);
+        QTest::keyClicks(dialog.secondEdit, "4");
+        QTest::keyClick(dialog.secondEdit, Qt::Key_Return); // Calculate is the default button
         seen.result = dialog.statusText();
-        seen.focusedAfter = dialog.focusWidget() == dialog.Known1Edit;
-        QTest::keyClicks(dialog.Known2Edit, "0");
+        seen.focusedAfter = dialog.focusWidget() == dialog.firstEdit;
+        QTest::keyClicks(dialog.secondEdit, "0");
         seen.afterTyping = dialog.statusText();
 
-        dialog.Known1Edit->clear();
-        QTest::keyClicks(dialog.Known1Edit, "1e3"); // letters are not typed ...
-        seen.typed = dialog.Known1Edit->text();
-        dialog.Known1Edit->setText(QStringLiteral("1e3")); // ... but may be pasted
-        dialog.Known2Edit->setText(QStringLiteral("2"));
-        dialog.RecalcBtn->click();
+        dialog.firstEdit->clear();
+        QTest::keyClicks(dialog.firstEdit, "1e3"); // letters are not typed ...
+        seen.typed = dialog.firstEdit->text();
+        dialog.firstEdit->setText(QStringLiteral("1e3")); // ... but may be pasted
+        dialog.secondEdit->setText(QStringLiteral("2"));
+        dialog.recalculateButton->click();
         seen.pasted = dialog.statusText();
 
         QTest::keyClick(&dialog, Qt::Key_Escape);
         seen.openAfterEscape = dialog.isVisible();
-        QTest::mouseClick(dialog.CloseBtn, Qt::LeftButton);
+        QTest::mouseClick(dialog.closeButton, Qt::LeftButton);
     });
-    window->VR1->trigger(); // formula 1, I = V / R
+    window->ampsFromVR->trigger(); // formula 1, I = V / R
     QCOMPARE(seen.title, QStringLiteral("Calculate Ohm's Law"));
     QVERIFY(!seen.hasCloseBox);
     QCOMPARE(seen.buttons, QStringLiteral("C&alculate|&Close"));
@@ -313,7 +313,7 @@ void QuellorWindowsTest::theDialogCalculates()
     QCOMPARE(seen.typed, QStringLiteral("13"));
     QCOMPARE(seen.pasted, QStringLiteral("Solving for \"I\" finds that I = 500"));
     QVERIFY(seen.openAfterEscape);
-    QVERIFY(!window->findChild<TOhmsCalc*>()); // gone once closed
+    QVERIFY(!window->findChild<FormulaDialog*>()); // gone once closed
 }
 
 void QuellorWindowsTest::theDialogWarnsAndReports()
@@ -328,32 +328,32 @@ void QuellorWindowsTest::theDialogWarnsAndReports()
         bool errorLeftTheFocus = false;
         bool openAfterError = false;
     } seen;
-    whenOpen<TOhmsCalc>([&seen](TOhmsCalc& dialog) {
+    whenOpen<FormulaDialog>([&seen](FormulaDialog& dialog) {
         // The first box filled, the second empty.
-        dialog.Known1Edit->setText(QStringLiteral("5"));
-        dialog.Known2Edit->setFocus();
-        QTest::mouseClick(dialog.RecalcBtn, Qt::LeftButton);
-        seen.warnedIntoTheFirstBox = dialog.focusWidget() == dialog.Known1Edit;
+        dialog.firstEdit->setText(QStringLiteral("5"));
+        dialog.secondEdit->setFocus();
+        QTest::mouseClick(dialog.recalculateButton, Qt::LeftButton);
+        seen.warnedIntoTheFirstBox = dialog.focusWidget() == dialog.firstEdit;
         seen.statusAfterWarning = dialog.statusText();
 
-        dialog.Known2Edit->setText(QStringLiteral("2"));
-        dialog.RecalcBtn->click();
+        dialog.secondEdit->setText(QStringLiteral("2"));
+        dialog.recalculateButton->click();
         {
             // A divisor of zero, put in without a change event clearing the result.
-            const QSignalBlocker quiet(dialog.Known2Edit);
-            dialog.Known2Edit->setText(QStringLiteral("0"));
+            const QSignalBlocker quiet(dialog.secondEdit);
+            dialog.secondEdit->setText(QStringLiteral("0"));
         }
-        dialog.Known2Edit->setFocus();
-        dialog.RecalcBtn->click();
+        dialog.secondEdit->setFocus();
+        dialog.recalculateButton->click();
         seen.statusAfterError = dialog.statusText();
-        seen.errorLeftTheFocus = dialog.focusWidget() == dialog.Known2Edit; // it left before the focus moved
+        seen.errorLeftTheFocus = dialog.focusWidget() == dialog.secondEdit; // it left before the focus moved
         seen.openAfterError = dialog.isVisible();
 
-        dialog.Known1Edit->setText(QStringLiteral(" "));
-        dialog.Known2Edit->setText(QStringLiteral("junk"));
-        dialog.RecalcBtn->click();
+        dialog.firstEdit->setText(QStringLiteral(" "));
+        dialog.secondEdit->setText(QStringLiteral("junk"));
+        dialog.recalculateButton->click();
     });
-    window->VI1->trigger(); // formula 5, R = V / I
+    window->ohmsFromVI->trigger(); // formula 5, R = V / I
     QCOMPARE(m_boxes->shown().size(), 3);
     const Shown& warning = m_boxes->shown()[0];
     QCOMPARE(warning.type, Shown::Type::Message);
@@ -379,28 +379,28 @@ void QuellorWindowsTest::eachOpeningStartsAfresh()
 {
     auto window = shownWindow();
     QString statusFirst;
-    whenOpen<TOhmsCalc>([&](TOhmsCalc& dialog) {
-        dialog.Known1Edit->setText(QStringLiteral("100"));
-        dialog.Known2Edit->setText(QStringLiteral("50"));
-        dialog.RecalcBtn->click();
+    whenOpen<FormulaDialog>([&](FormulaDialog& dialog) {
+        dialog.firstEdit->setText(QStringLiteral("100"));
+        dialog.secondEdit->setText(QStringLiteral("50"));
+        dialog.recalculateButton->click();
         statusFirst = dialog.statusText();
-        dialog.CloseBtn->click();
+        dialog.closeButton->click();
     });
-    window->HotspotK[2]->clicked(); // the square root of P over R
+    window->hotspots[2]->clicked(); // the square root of P over R
     QCOMPARE(statusFirst, QStringLiteral("Solving for \"I\" finds that I = 1.4142135623731"));
 
     QStringList again;
-    whenOpen<TOhmsCalc>([&](TOhmsCalc& dialog) {
-        again << dialog.Known1Edit->text() << dialog.Known2Edit->text() << dialog.statusText();
+    whenOpen<FormulaDialog>([&](FormulaDialog& dialog) {
+        again << dialog.firstEdit->text() << dialog.secondEdit->text() << dialog.statusText();
     });
-    window->HotspotK[2]->clicked();
+    window->hotspots[2]->clicked();
     QCOMPARE(again, (QStringList{"", "", ""}));
 }
 
 void QuellorWindowsTest::theTitleTellsOfTheNamesake()
 {
     auto window = shownWindow();
-    QTest::mouseClick(window->HotspotK[12], Qt::LeftButton);
+    QTest::mouseClick(window->hotspots[12], Qt::LeftButton);
     QCOMPARE(m_boxes->shown().size(), 1);
     const Shown& note = m_boxes->shown()[0];
     QCOMPARE(note.kind, tavrix::ui::MessageKind::Information);
@@ -422,14 +422,14 @@ void QuellorWindowsTest::aClickBesideTheFormulasDoesNothing()
     });
     guard.start(10);
     for (const QPoint place : {QPoint(20, 200), QPoint(200, 204), QPoint(240, 100), QPoint(400, 370)})
-        QTest::mouseClick(window->Image1, Qt::LeftButton, {}, place);
+        QTest::mouseClick(window->wheelPicture, Qt::LeftButton, {}, place);
     // Just outside a formula's rectangle is outside too.
-    QTest::mouseClick(window->Image1, Qt::LeftButton, {}, QPoint(205, 100));
+    QTest::mouseClick(window->wheelPicture, Qt::LeftButton, {}, QPoint(205, 100));
     QTest::qWait(30);
     QVERIFY(!opened);
     QVERIFY(m_boxes->shown().isEmpty());
-    QCOMPARE(window->ClientArea->childAt(QPoint(20, 200)), window->Image1);
-    QCOMPARE(window->ClientArea->childAt(QPoint(210, 100)), window->HotspotK[0]);
+    QCOMPARE(window->wheelArea->childAt(QPoint(20, 200)), window->wheelPicture);
+    QCOMPARE(window->wheelArea->childAt(QPoint(210, 100)), window->hotspots[0]);
 }
 
 void QuellorWindowsTest::theFeedLineLossTable()
@@ -446,12 +446,12 @@ void QuellorWindowsTest::theFeedLineLossTable()
         QString written;
         bool editable = true;
     } seen;
-    whenOpen<tavrix::quellor::TWireTableForm>([&seen](tavrix::quellor::TWireTableForm& form) {
-        tavrix::quellor::StringGrid& grid = *form.StringGrid1;
+    whenOpen<tavrix::quellor::FeedLineLossDialog>([&seen](tavrix::quellor::FeedLineLossDialog& form) {
+        tavrix::quellor::StringGrid& grid = *form.table;
         seen.title = form.windowTitle();
         seen.size = form.size();
-        seen.columns = grid.ColCount();
-        seen.rows = grid.RowCount();
+        seen.columns = grid.columnsWithHeader();
+        seen.rows = grid.rowsWithHeader();
         seen.cells << grid.cell(0, 0) << grid.cell(10, 13) << grid.cell(0, 13) << grid.cell(0, 5) << grid.cell(1, 0)
                    << grid.cell(10, 0) << grid.cell(1, 1) << grid.cell(10, 12);
         grid.setFocus();
@@ -466,7 +466,7 @@ void QuellorWindowsTest::theFeedLineLossTable()
         grid.setCell(0, 0, QStringLiteral("scribbled"));
         seen.written = grid.cell(10, 13);
     });
-    window->WireSize1->trigger();
+    window->feedLineLossAction->trigger();
     QCOMPARE(seen.title, QStringLiteral("Feed Line Loss in db per 100'"));
     QCOMPARE(seen.size, QSize(450, 185));
     QCOMPARE(seen.columns, 11);
@@ -478,10 +478,10 @@ void QuellorWindowsTest::theFeedLineLossTable()
 
     // Every opening writes every cell anew.
     QStringList second;
-    whenOpen<tavrix::quellor::TWireTableForm>([&second](tavrix::quellor::TWireTableForm& form) {
-        second << form.StringGrid1->cell(10, 13) << form.StringGrid1->cell(0, 0);
+    whenOpen<tavrix::quellor::FeedLineLossDialog>([&second](tavrix::quellor::FeedLineLossDialog& form) {
+        second << form.table->cell(10, 13) << form.table->cell(0, 0);
     });
-    window->WireSize1->trigger();
+    window->feedLineLossAction->trigger();
     QCOMPARE(second, (QStringList{"wow", ""}));
 }
 
@@ -498,20 +498,20 @@ void QuellorWindowsTest::theResistorTableAndTheNotes()
         QStringList noDigits;
         QString example;
     } seen;
-    whenOpen<tavrix::quellor::TResistorForm>([&seen](tavrix::quellor::TResistorForm& form) {
-        const tavrix::quellor::StringGrid& grid = *form.StringGrid1;
+    whenOpen<tavrix::quellor::ResistorCodeDialog>([&seen](tavrix::quellor::ResistorCodeDialog& form) {
+        const tavrix::quellor::StringGrid& grid = *form.table;
         seen.title = form.windowTitle();
-        seen.columns = grid.ColCount();
-        seen.rows = grid.RowCount();
+        seen.columns = grid.columnsWithHeader();
+        seen.rows = grid.rowsWithHeader();
         for (int column = 0; column < 5; ++column)
             seen.header << grid.cell(column, 0);
         for (int row = 1; row < 14; ++row)
             seen.tolerances << grid.cell(4, row);
         for (int row = 11; row < 14; ++row)
             seen.noDigits << grid.cell(0, row) + ":" + grid.cell(1, row) + grid.cell(2, row);
-        seen.example = form.Label1->text();
+        seen.example = form.exampleLabel->text();
     });
-    window->ResistorColorCodes1->trigger();
+    window->resistorCodesAction->trigger();
     QCOMPARE(seen.title, QStringLiteral("Resistor Color Codes"));
     QCOMPARE(seen.columns, 5);
     QCOMPARE(seen.rows, 14);
@@ -521,21 +521,21 @@ void QuellorWindowsTest::theResistorTableAndTheNotes()
     QCOMPARE(seen.example, QStringLiteral("Example - Red-Red-Red = 2200 ohms or 2.2k, 20% Tolerance"));
 
     QStringList note;
-    whenOpen<tavrix::quellor::TAntForm>([&note](tavrix::quellor::TAntForm& form) {
-        note << form.windowTitle() << form.Label1->text() << form.Label2->text() << form.Label3->text()
-             << form.Label4->text();
+    whenOpen<tavrix::quellor::AntennaLengthDialog>([&note](tavrix::quellor::AntennaLengthDialog& form) {
+        note << form.windowTitle() << form.quarterWaveHeading->text() << form.quarterWaveRule->text()
+             << form.halfWaveHeading->text() << form.halfWaveRule->text();
     });
-    window->LengthofAntenna1->trigger();
+    window->antennaLengthAction->trigger();
     QCOMPARE(note, (QStringList{"Length of Antenna", "Quarter - Wave Length",
                                 "Length in feet = 234 / frequency in megahertz", "Half - Wave Length",
                                 "Length in feet = 468 / frequency in megahertz"}));
 
     QStringList about;
-    whenOpen<tavrix::quellor::TAboutForm>([&about](tavrix::quellor::TAboutForm& form) {
-        about << form.windowTitle() << form.Label1->text() << form.Label2->text() << form.Label3->text()
-              << form.Label4->text() << form.Label5->text();
+    whenOpen<tavrix::quellor::OhmsLawAboutDialog>([&about](tavrix::quellor::OhmsLawAboutDialog& form) {
+        about << form.windowTitle() << form.titleLine->text() << form.makerLine->text() << form.usageLine->text()
+              << form.usageLineEnd->text() << form.blankLine->text();
     });
-    window->About1->trigger();
+    window->aboutAction->trigger();
     QCOMPARE(about.size(), 6);
     QCOMPARE(about[0], QStringLiteral("About"));
     QCOMPARE(about[1], QStringLiteral("Program addition to Tavrix Suite"));
@@ -550,36 +550,36 @@ void QuellorWindowsTest::windowsComeBackWhereTheyWereLeft()
     auto window = shownWindow();
     window->move(150, 120);
     QPoint firstAbout;
-    whenOpen<tavrix::quellor::TAboutForm>([&](tavrix::quellor::TAboutForm& form) {
+    whenOpen<tavrix::quellor::OhmsLawAboutDialog>([&](tavrix::quellor::OhmsLawAboutDialog& form) {
         firstAbout = form.pos();
         form.move(form.pos() + QPoint(37, 23)); // moved by the operator
     });
-    window->About1->trigger();
+    window->aboutAction->trigger();
     const QPoint overOwner = window->frameGeometry().center() - QPoint(233 / 2, 98 / 2);
     QCOMPARE(firstAbout, overOwner);
 
     window->move(300, 300); // the owner moving does not draw the box along
     QPoint secondAbout;
-    whenOpen<tavrix::quellor::TAboutForm>([&](tavrix::quellor::TAboutForm& form) { secondAbout = form.pos(); });
-    window->About1->trigger();
+    whenOpen<tavrix::quellor::OhmsLawAboutDialog>([&](tavrix::quellor::OhmsLawAboutDialog& form) { secondAbout = form.pos(); });
+    window->aboutAction->trigger();
     QCOMPARE(secondAbout, overOwner + QPoint(37, 23));
 
     QPoint firstTable;
     QPoint secondTable;
-    whenOpen<tavrix::quellor::TResistorForm>([&](tavrix::quellor::TResistorForm& form) {
+    whenOpen<tavrix::quellor::ResistorCodeDialog>([&](tavrix::quellor::ResistorCodeDialog& form) {
         firstTable = form.pos();
         form.move(10, 20);
     });
-    window->ResistorColorCodes1->trigger();
-    whenOpen<tavrix::quellor::TResistorForm>([&](tavrix::quellor::TResistorForm& form) { secondTable = form.pos(); });
-    window->ResistorColorCodes1->trigger();
+    window->resistorCodesAction->trigger();
+    whenOpen<tavrix::quellor::ResistorCodeDialog>([&](tavrix::quellor::ResistorCodeDialog& form) { secondTable = form.pos(); });
+    window->resistorCodesAction->trigger();
     QCOMPARE(firstTable, window->screen()->geometry().center() - QPoint(346 / 2, 185 / 2));
     QCOMPARE(secondTable, QPoint(10, 20));
 
     // The calculator is new each time, so always centred on the screen.
     QPoint calculator;
-    whenOpen<TOhmsCalc>([&](TOhmsCalc& dialog) { calculator = dialog.pos(); });
-    window->VR3->trigger();
+    whenOpen<FormulaDialog>([&](FormulaDialog& dialog) { calculator = dialog.pos(); });
+    window->wattsFromVR->trigger();
     QCOMPARE(calculator, window->screen()->geometry().center() - QPoint(313 / 2, 146 / 2));
 }
 
@@ -589,11 +589,11 @@ void QuellorWindowsTest::aDamagedPictureLeavesTheWindowWorking()
     const std::vector<unsigned char> garbage(3000, 0xA5);
     for (std::span<const unsigned char> picture : {whole.first(whole.size() / 3), std::span(garbage)}) {
         auto window = shownWindow(picture);
-        QVERIFY(window->Image1->pixmap().isNull());
-        QCOMPARE(window->Image1->toolTip(), QStringLiteral("Click the blue letters to calculate"));
+        QVERIFY(window->wheelPicture->pixmap().isNull());
+        QCOMPARE(window->wheelPicture->toolTip(), QStringLiteral("Click the blue letters to calculate"));
         Opened opened;
         recordOpening(&opened);
-        QTest::mouseClick(window->HotspotK[0], Qt::LeftButton);
+        QTest::mouseClick(window->hotspots[0], Qt::LeftButton);
         QCOMPARE(opened, (Opened{true, "Volts", "Ohms", "I", 1}));
     }
 }
@@ -601,7 +601,7 @@ void QuellorWindowsTest::aDamagedPictureLeavesTheWindowWorking()
 void QuellorWindowsTest::aHotspotOnItsOwn()
 {
     QWidget surface; // outlives the hot-spot, which is put on it below
-    auto spot = std::make_unique<THotspotK>();
+    auto spot = std::make_unique<FormulaHotspot>();
     QCOMPARE(spot->size(), QSize(32, 32));
     QCOMPARE(spot->color(), QColor(Qt::white));
     QCOMPARE(spot->lineWidth(), 3);
@@ -642,7 +642,7 @@ void QuellorWindowsTest::aHotspotOnItsOwn()
 
     // Clicks inside the rectangle only.
     int clicks = 0;
-    connect(spot.get(), &THotspotK::clicked, [&] { ++clicks; });
+    connect(spot.get(), &FormulaHotspot::clicked, [&] { ++clicks; });
     QTest::mouseClick(spot.get(), Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseClick(spot.get(), Qt::RightButton, {}, QPoint(3, 3));
     QCOMPARE(clicks, 1);
@@ -658,7 +658,7 @@ void QuellorWindowsTest::aFlashingHotspot()
 {
     QWidget surface;
     surface.resize(100, 100);
-    auto* spot = new THotspotK(&surface);
+    auto* spot = new FormulaHotspot(&surface);
     spot->setGeometry(10, 10, 30, 30);
     surface.show();
     QVERIFY(QTest::qWaitForWindowExposed(&surface));

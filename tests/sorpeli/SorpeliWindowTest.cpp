@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The band plan viewer's window on Qt's offscreen platform: charts, check marks, the legend,
 // the notes and the caption.
-#include "TForm1.h"
+#include "BandPlanWindow.h"
 #include "suite/Application.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -20,15 +20,15 @@ namespace {
 
 // Picture sizes, by the chart item or legend that shows them.
 const std::map<QString, QSize> kSizes{
-    {"MS1", {400, 200}},           {"N10Meter1", {569, 200}},     {"N12Meter1", {566, 158}},
-    {"N15Meter1", {564, 266}},     {"N17Meter1", {561, 140}},     {"N20Meter1", {553, 231}},
-    {"N30Meter1", {567, 155}},     {"N40Meter1", {573, 275}},     {"N60Meter1", {593, 179}},
-    {"N80Meter1", {560, 264}},     {"N160Meter1", {570, 189}},    {"N6Meter1", {559, 143}},
-    {"N2Meter1", {558, 134}},      {"N125Meter1", {596, 170}},    {"N70Centimeter1", {569, 141}},
-    {"N33Centimeter1", {561, 133}}, {"N23Centimeter1", {592, 187}}, {"Key1", {412, 438}},
+    {"chartBP", {400, 200}},           {"chart10M", {569, 200}},     {"chart12M", {566, 158}},
+    {"chart15M", {564, 266}},     {"chart17M", {561, 140}},     {"chart20M", {553, 231}},
+    {"chart30M", {567, 155}},     {"chart40M", {573, 275}},     {"chart60M", {593, 179}},
+    {"chart80M", {560, 264}},     {"chart160M", {570, 189}},    {"chart6M", {559, 143}},
+    {"chart2M", {558, 134}},      {"chart125M", {596, 170}},    {"chart70CM", {569, 141}},
+    {"chart33CM", {561, 133}}, {"chart23CM", {592, 187}}, {"legendAction", {412, 438}},
 };
 
-QStringList checkedItems(const tavrix::sorpeli::TForm1& window)
+QStringList checkedItems(const tavrix::sorpeli::BandPlanWindow& window)
 {
     QStringList checked;
     for (const QAction* item : window.chartItems)
@@ -65,11 +65,11 @@ private slots:
     void notesOfTheSelectedBand();
 
 private:
-    std::unique_ptr<tavrix::sorpeli::TForm1> start(const std::string& ini)
+    std::unique_ptr<tavrix::sorpeli::BandPlanWindow> start(const std::string& ini)
     {
         std::ofstream(m_dir->path().toStdString() + "/tavrix.ini") << ini;
-        auto window = std::make_unique<tavrix::sorpeli::TForm1>();
-        window->FormCreate(); // no host here: the frame refuses, but the window is set up
+        auto window = std::make_unique<tavrix::sorpeli::BandPlanWindow>();
+        window->startUp(); // no host here: the frame refuses, but the window is set up
         m_boxes->clear();
         return window;
     }
@@ -83,9 +83,9 @@ void SorpeliWindowTest::startsOnTheMainScreenWithTheCallSign()
 {
     auto window = start("[Settings]\nCallSign=Q1ABC\n");
     QCOMPARE(window->windowTitle(), QStringLiteral("Sorpeli for Q1ABC"));
-    QCOMPARE(window->Image1->size(), QSize(400, 200));
-    QCOMPARE(checkedItems(*window), QStringList{"MS1"});
-    QCOMPARE(window->height(), 200 + window->MainMenu1->sizeHint().height());
+    QCOMPARE(window->chartPicture->size(), QSize(400, 200));
+    QCOMPARE(checkedItems(*window), QStringList{"chartBP"});
+    QCOMPARE(window->height(), 200 + window->chartMenuBar->sizeHint().height());
 
     auto anonymous = start("");
     QCOMPARE(anonymous->windowTitle(), QStringLiteral("Sorpeli"));
@@ -97,7 +97,7 @@ void SorpeliWindowTest::everyChartShowsAtItsSize()
     window->move(30, 40);
     for (const auto& [item, size] : kSizes) {
         window->findChild<QAction*>(item)->trigger();
-        QCOMPARE(window->Image1->pixmap().size(), size);
+        QCOMPARE(window->chartPicture->pixmap().size(), size);
         QCOMPARE(window->width(), size.width());
         QCOMPARE(window->pos(), QPoint(30, 40)); // grows and shrinks to the right and down
     }
@@ -106,47 +106,47 @@ void SorpeliWindowTest::everyChartShowsAtItsSize()
 void SorpeliWindowTest::oneItemStaysChecked()
 {
     auto window = start("");
-    window->findChild<QAction*>("N40Meter1")->trigger();
-    QCOMPARE(checkedItems(*window), QStringList{"N40Meter1"});
-    window->findChild<QAction*>("N40Meter1")->trigger(); // chosen again: stays checked
-    QCOMPARE(checkedItems(*window), QStringList{"N40Meter1"});
-    window->findChild<QAction*>("N23Centimeter1")->trigger();
-    QCOMPARE(checkedItems(*window), QStringList{"N23Centimeter1"});
-    window->findChild<QAction*>("MS1")->trigger();
-    QCOMPARE(checkedItems(*window), QStringList{"MS1"});
-    QCOMPARE(window->Image1->size(), QSize(400, 200));
+    window->findChild<QAction*>("chart40M")->trigger();
+    QCOMPARE(checkedItems(*window), QStringList{"chart40M"});
+    window->findChild<QAction*>("chart40M")->trigger(); // chosen again: stays checked
+    QCOMPARE(checkedItems(*window), QStringList{"chart40M"});
+    window->findChild<QAction*>("chart23CM")->trigger();
+    QCOMPARE(checkedItems(*window), QStringList{"chart23CM"});
+    window->findChild<QAction*>("chartBP")->trigger();
+    QCOMPARE(checkedItems(*window), QStringList{"chartBP"});
+    QCOMPARE(window->chartPicture->size(), QSize(400, 200));
 }
 
 void SorpeliWindowTest::legendAndClickBack()
 {
     auto window = start("");
-    window->Key1->trigger();
-    QCOMPARE(window->Image1->size(), QSize(412, 438));
-    QTest::mouseClick(window->Image1, Qt::LeftButton);
-    QCOMPARE(window->Image1->size(), QSize(400, 200)); // back to the main screen
+    window->legendAction->trigger();
+    QCOMPARE(window->chartPicture->size(), QSize(412, 438));
+    QTest::mouseClick(window->chartPicture, Qt::LeftButton);
+    QCOMPARE(window->chartPicture->size(), QSize(400, 200)); // back to the main screen
 
-    window->findChild<QAction*>("N6Meter1")->trigger();
-    window->Key1->trigger();
-    QCOMPARE(checkedItems(*window), QStringList{"N6Meter1"});
-    QTest::mouseClick(window->Image1, Qt::LeftButton);
-    QCOMPARE(window->Image1->size(), QSize(559, 143));
-    QTest::mouseClick(window->Image1, Qt::LeftButton); // a click on a chart keeps it
-    QCOMPARE(window->Image1->size(), QSize(559, 143));
+    window->findChild<QAction*>("chart6M")->trigger();
+    window->legendAction->trigger();
+    QCOMPARE(checkedItems(*window), QStringList{"chart6M"});
+    QTest::mouseClick(window->chartPicture, Qt::LeftButton);
+    QCOMPARE(window->chartPicture->size(), QSize(559, 143));
+    QTest::mouseClick(window->chartPicture, Qt::LeftButton); // a click on a chart keeps it
+    QCOMPARE(window->chartPicture->size(), QSize(559, 143));
 }
 
 void SorpeliWindowTest::notesOfTheSelectedBand()
 {
     auto window = start("");
-    window->Note1->trigger();
+    window->noteAction->trigger();
     QVERIFY(m_boxes->shown().isEmpty()); // nothing for the main screen
 
     QStringList notes;
     for (const QAction* item : window->chartItems) {
-        if (item->objectName() == "MS1")
+        if (item->objectName() == "chartBP")
             continue;
         const_cast<QAction*>(item)->trigger();
-        window->Key1->trigger(); // the legend shown changes nothing about the note
-        window->Note1->trigger();
+        window->legendAction->trigger(); // the legend shown changes nothing about the note
+        window->noteAction->trigger();
         QCOMPARE(m_boxes->shown().size(), notes.size() + 1);
         const auto& box = m_boxes->shown().last();
         QCOMPARE(box.kind, tavrix::ui::MessageKind::Information);

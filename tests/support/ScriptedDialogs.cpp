@@ -25,12 +25,13 @@ ui::Answer ScriptedDialogs::message(QWidget*, ui::MessageKind kind, const QStrin
     return buttons == ui::MessageButtons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
 }
 
-QString ScriptedDialogs::inputBox(QWidget*, const QString& caption, const QString& prompt, const QString& defaultText)
+std::optional<QString> ScriptedDialogs::inputBox(QWidget*, const QString& caption, const QString& prompt,
+                                                 const QString& defaultText)
 {
     m_shown.push_back({Shown::Type::Input, caption, prompt, defaultText});
     if (m_inputs.empty())
-        return defaultText;
-    const QString next = m_inputs.front();
+        return std::nullopt;
+    const std::optional<QString> next = m_inputs.front();
     m_inputs.pop_front();
     return next;
 }

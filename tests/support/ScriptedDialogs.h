@@ -30,8 +30,10 @@ public:
 
     /// The next message box gets this answer (else OK, or Yes for Yes/No boxes).
     void answer(ui::Answer answer) { m_answers.push_back(answer); }
-    /// The next input box returns this text (else its default, as Cancel would).
+    /// The next input box returns this text as on OK.
     void type(const QString& text) { m_inputs.push_back(text); }
+    /// The next input box is cancelled (as is any input box without a scripted text).
+    void cancelInput() { m_inputs.push_back(std::nullopt); }
     /// The next save dialog returns this path; an empty one means Cancel (the default).
     void choosePath(const QString& path) { m_paths.push_back(path); }
     /// The next font dialog: each choice in `applied` is applied in turn, then `final` is the
@@ -46,8 +48,8 @@ public:
 
     ui::Answer message(QWidget* parent, ui::MessageKind kind, const QString& text,
                        ui::MessageButtons buttons) override;
-    QString inputBox(QWidget* parent, const QString& caption, const QString& prompt,
-                     const QString& defaultText) override;
+    std::optional<QString> inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                    const QString& defaultText) override;
     void errorBox(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& filter, const QString& initialPath) override;
     std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial,
@@ -65,7 +67,7 @@ private:
     std::deque<QString> m_paths;
     std::deque<FontScript> m_fonts;
     std::deque<ui::Answer> m_answers;
-    std::deque<QString> m_inputs;
+    std::deque<std::optional<QString>> m_inputs;
     QList<Shown> m_shown;
 };
 

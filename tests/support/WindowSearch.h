@@ -19,7 +19,7 @@ struct WantedWindow
 };
 
 /// The host's main window, shown.
-inline const WantedWindow kHostWindow{.className = "TIDMain1"};
+inline const WantedWindow kHostWindow{.className = std::string(tavrix::windowclass::kHost.name)};
 
 /// The first top-level window that is as wanted, or nothing.
 std::optional<ui::X11Window> findWindow(const WantedWindow& wanted);

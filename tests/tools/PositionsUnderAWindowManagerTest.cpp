@@ -17,9 +17,9 @@ using namespace tavrix::test;
 
 namespace {
 
-std::uint32_t mappedWindowOfClass(const std::string& className, const std::string& title)
+std::uint32_t mappedWindowOfClass(std::string_view className, const std::string& title)
 {
-    return windowId({.title = title, .className = className});
+    return windowId({.title = title, .className = std::string(className)});
 }
 
 TEST(PositionsUnderAWindowManager, StayPutFromRunToRun)
@@ -39,20 +39,20 @@ TEST(PositionsUnderAWindowManager, StayPutFromRunToRun)
               "[Settings]\nCallSign=Q1XY\nIDTop=300\nIDLeft=320\nSWRTop=100\nSWRLeft=120\n");
 
     Process host({dir + "tavrix"}, dir);
-    ASSERT_TRUE(waitFor([] { return mappedWindowOfClass("TIDMain1", "ID is Off") != 0; }, 30));
+    ASSERT_TRUE(waitFor([] { return mappedWindowOfClass(tavrix::windowclass::kHost.name, "ID is Off") != 0; }, 30));
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         Process swr({std::string(PROGRAMS_DIR) + "/swr"}, dir);
-        ASSERT_TRUE(waitFor([] { return mappedWindowOfClass("TForm1", "SWR Calculator") != 0; }, 30));
+        ASSERT_TRUE(waitFor([] { return mappedWindowOfClass(tavrix::windowclass::kTool.name, "SWR Calculator") != 0; }, 30));
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // framed and placed by the manager
-        closeWindow(mappedWindowOfClass("TForm1", "SWR Calculator"));
+        closeWindow(mappedWindowOfClass(tavrix::windowclass::kTool.name, "SWR Calculator"));
         ASSERT_EQ(swr.wait(15), 0);
         const tavrix::SettingsFile settings(dir + "tavrix.ini");
         EXPECT_EQ(settings.readInteger("Settings", "SWRTop", 0), 100);
         EXPECT_EQ(settings.readInteger("Settings", "SWRLeft", 0), 120);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    closeWindow(mappedWindowOfClass("TIDMain1", "ID is Off"));
+    closeWindow(mappedWindowOfClass(tavrix::windowclass::kHost.name, "ID is Off"));
     ASSERT_EQ(host.wait(15), 0);
     const tavrix::SettingsFile settings(dir + "tavrix.ini");
     EXPECT_EQ(settings.readInteger("Settings", "IDTop", 0), 300);

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SWR, radio horizon and harmonics windows on Qt's offscreen platform.
-#include "mivune/TForm1.h"
-#include "pomarit/TForm1.h"
-#include "swr/TForm1.h"
+#include "mivune/HarmonicsWindow.h"
+#include "pomarit/HorizonWindow.h"
+#include "swr/SwrWindow.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScopedChanges.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -30,10 +34,10 @@ std::unique_ptr<Window> shown()
     return window;
 }
 
-QStringList rowsOf(const tavrix::mivune::TForm1& window)
+QStringList rowsOf(const tavrix::mivune::HarmonicsWindow& window)
 {
     QStringList rows;
-    for (const QLabel* result : window.ST)
+    for (const QLabel* result : window.rowLabels)
         rows << result->text();
     return rows;
 }
@@ -55,6 +59,7 @@ private slots:
     void harmonicsRowsAndTheirReset();
     void harmonicsWarnsAndReports();
     void harmonicsOverflowLeavesLaterRows();
+    void aWindowOffEveryScreenComesBack();
 
 private:
     std::unique_ptr<ScriptedDialogs> m_boxes;
@@ -62,72 +67,72 @@ private:
 
 void ToolWindowsTest::swrOpensReadyAndCalculates()
 {
-    auto window = shown<tavrix::swr::TForm1>();
+    auto window = shown<tavrix::swr::SwrWindow>();
     QCOMPARE(window->size(), QSize(217, 121));
     QCOMPARE(window->windowTitle(), QStringLiteral("SWR Calculator"));
-    QCOMPARE(window->Edit1->text(), QStringLiteral("0"));
-    QCOMPARE(window->Label1->text(), QStringLiteral("SWR is ?"));
-    QCOMPARE(QApplication::focusWidget(), window->Button2);
+    QCOMPARE(window->forwardPowerEdit->text(), QStringLiteral("0"));
+    QCOMPARE(window->resultLabel->text(), QStringLiteral("SWR is ?"));
+    QCOMPARE(QApplication::focusWidget(), window->okButton);
 
     QTest::keyClick(window.get(), Qt::Key_Tab); // the forward power, all selected
-    QCOMPARE(QApplication::focusWidget(), window->Edit1);
-    QTest::keyClicks(window->Edit1, "100");
+    QCOMPARE(QApplication::focusWidget(), window->forwardPowerEdit);
+    QTest::keyClicks(window->forwardPowerEdit, "100");
     QTest::keyClick(window.get(), Qt::Key_Tab);
-    QTest::keyClicks(window->Edit2, "4");
-    QTest::keyClick(window->Edit2, Qt::Key_Return); // OK is the default button
-    QCOMPARE(window->Label1->text(), QStringLiteral("SWR is 1.5:1"));
-    QCOMPARE(QApplication::focusWidget(), window->Edit2); // the focus stays where it was
+    QTest::keyClicks(window->reversePowerEdit, "4");
+    QTest::keyClick(window->reversePowerEdit, Qt::Key_Return); // OK is the default button
+    QCOMPARE(window->resultLabel->text(), QStringLiteral("SWR is 1.5:1"));
+    QCOMPARE(QApplication::focusWidget(), window->reversePowerEdit); // the focus stays where it was
 
-    QTest::keyClicks(window->Edit2, "0");
-    QCOMPARE(window->Label1->text(), QStringLiteral("SWR is ?"));
+    QTest::keyClicks(window->reversePowerEdit, "0");
+    QCOMPARE(window->resultLabel->text(), QStringLiteral("SWR is ?"));
 }
 
 void ToolWindowsTest::swrShortCutsAndErrors()
 {
     tavrix::ui::setApplicationTitle(QStringLiteral("SWR Calculator"));
-    auto window = shown<tavrix::swr::TForm1>();
-    window->Edit2->setText(QStringLiteral("junk"));
+    auto window = shown<tavrix::swr::SwrWindow>();
+    window->reversePowerEdit->setText(QStringLiteral("junk"));
     for (const char* forward : {"0", ""}) {
-        window->Edit1->setText(QString::fromLatin1(forward));
-        QTest::mouseClick(window->Button2, Qt::LeftButton);
-        QCOMPARE(window->Label1->text(), QStringLiteral("SWR is ?"));
+        window->forwardPowerEdit->setText(QString::fromLatin1(forward));
+        QTest::mouseClick(window->okButton, Qt::LeftButton);
+        QCOMPARE(window->resultLabel->text(), QStringLiteral("SWR is ?"));
     }
     QVERIFY(m_boxes->shown().isEmpty());
 
-    window->Edit1->setText(QStringLiteral("100"));
-    window->Edit2->setText(QStringLiteral("100"));
-    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    window->forwardPowerEdit->setText(QStringLiteral("100"));
+    window->reversePowerEdit->setText(QStringLiteral("100"));
+    QTest::mouseClick(window->okButton, Qt::LeftButton);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].type, Shown::Type::Error);
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("SWR Calculator"));
-    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("Floating point division by zero."));
-    QCOMPARE(window->Label1->text(), QStringLiteral("SWR is ?"));
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("The reverse power must be less than the forward power."));
+    QCOMPARE(window->resultLabel->text(), QStringLiteral("SWR is ?"));
     tavrix::ui::setApplicationTitle({});
 }
 
 void ToolWindowsTest::swrTypedLettersAreDropped()
 {
-    auto window = shown<tavrix::swr::TForm1>();
-    window->Edit1->clear();
-    QTest::keyClicks(window->Edit1, "1e5");
-    QCOMPARE(window->Edit1->text(), QStringLiteral("15"));
+    auto window = shown<tavrix::swr::SwrWindow>();
+    window->forwardPowerEdit->clear();
+    QTest::keyClicks(window->forwardPowerEdit, "1e5");
+    QCOMPARE(window->forwardPowerEdit->text(), QStringLiteral("15"));
 }
 
 void ToolWindowsTest::horizonFocusesTheHeightAndCalculates()
 {
-    auto window = shown<tavrix::pomarit::TForm1>();
+    auto window = shown<tavrix::pomarit::HorizonWindow>();
     QCOMPARE(window->size(), QSize(218, 122));
-    QCOMPARE(QApplication::focusWidget(), window->Edit1);
-    QCOMPARE(window->Edit1->selectedText(), QStringLiteral("0"));
-    QTest::keyClicks(window->Edit1, "1f00"); // replaces the selected "0"; the letter is dropped
-    QCOMPARE(window->Edit1->text(), QStringLiteral("100"));
-    QTest::keyClick(window->Edit1, Qt::Key_Return);
-    QCOMPARE(window->Label2->text(), QStringLiteral("14.0 Miles to Radio Horizon."));
-    QTest::keyClick(window->Edit1, Qt::Key_Backspace);
-    QCOMPARE(window->Label2->text(), QStringLiteral("? Miles to Radio Horizon."));
+    QCOMPARE(QApplication::focusWidget(), window->heightEdit);
+    QCOMPARE(window->heightEdit->selectedText(), QStringLiteral("0"));
+    QTest::keyClicks(window->heightEdit, "1f00"); // replaces the selected "0"; the letter is dropped
+    QCOMPARE(window->heightEdit->text(), QStringLiteral("100"));
+    QTest::keyClick(window->heightEdit, Qt::Key_Return);
+    QCOMPARE(window->resultLabel->text(), QStringLiteral("14.0 Miles to Radio Horizon."));
+    QTest::keyClick(window->heightEdit, Qt::Key_Backspace);
+    QCOMPARE(window->resultLabel->text(), QStringLiteral("? Miles to Radio Horizon."));
 
-    window->Edit1->setText(QStringLiteral("-100"));
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    window->heightEdit->setText(QStringLiteral("-100"));
+    QTest::mouseClick(window->calculateButton, Qt::LeftButton);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("Tool_windows_test")); // no title of its own
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("Invalid floating point operation."));
@@ -135,42 +140,42 @@ void ToolWindowsTest::horizonFocusesTheHeightAndCalculates()
 
 void ToolWindowsTest::harmonicsRowsAndTheirReset()
 {
-    auto window = shown<tavrix::mivune::TForm1>();
+    auto window = shown<tavrix::mivune::HarmonicsWindow>();
     QCOMPARE(window->size(), QSize(210, 354));
-    QCOMPARE(QApplication::focusWidget(), window->Edit1);
-    QVERIFY(window->RB1->isChecked());
-    QTest::keyClicks(window->Edit1, "14.2");
-    QTest::keyClick(window->Edit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), window->frequencyEdit);
+    QVERIFY(window->upButton->isChecked());
+    QTest::keyClicks(window->frequencyEdit, "14.2");
+    QTest::keyClick(window->frequencyEdit, Qt::Key_Return);
     const QStringList up{"28.400", "42.600", "56.800", "71.000", "85.200",
                          "99.400", "113.600", "127.800", "142.000", "156.200"};
     QCOMPARE(rowsOf(*window), up);
 
-    window->RB2->click(); // a new direction shows only at the next Calculate
+    window->downButton->click(); // a new direction shows only at the next Calculate
     QCOMPARE(rowsOf(*window), up);
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
-    QCOMPARE(window->ST[0]->text(), QStringLiteral("7.100"));
+    QTest::mouseClick(window->calculateButton, Qt::LeftButton);
+    QCOMPARE(window->rowLabels[0]->text(), QStringLiteral("7.100"));
 
-    QTest::keyClicks(window->Edit1, "5");
+    QTest::keyClicks(window->frequencyEdit, "5");
     QCOMPARE(rowsOf(*window), QStringList(10, QString()));
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
-    QTest::mouseClick(window->Button2, Qt::LeftButton); // Clear
-    QCOMPARE(window->Edit1->text(), QString());
+    QTest::mouseClick(window->calculateButton, Qt::LeftButton);
+    QTest::mouseClick(window->clearButton, Qt::LeftButton); // Clear
+    QCOMPARE(window->frequencyEdit->text(), QString());
     QCOMPARE(rowsOf(*window), QStringList(10, QString()));
-    QCOMPARE(QApplication::focusWidget(), window->Edit1);
+    QCOMPARE(QApplication::focusWidget(), window->frequencyEdit);
 }
 
 void ToolWindowsTest::harmonicsWarnsAndReports()
 {
-    auto window = shown<tavrix::mivune::TForm1>();
-    window->Button1->setFocus();
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    auto window = shown<tavrix::mivune::HarmonicsWindow>();
+    window->calculateButton->setFocus();
+    QTest::mouseClick(window->calculateButton, Qt::LeftButton);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].kind, tavrix::ui::MessageKind::Warning);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("Primary Frequency must be entered..."));
-    QCOMPARE(QApplication::focusWidget(), window->Edit1);
+    QCOMPARE(QApplication::focusWidget(), window->frequencyEdit);
 
-    window->Edit1->setText(QStringLiteral("   "));
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    window->frequencyEdit->setText(QStringLiteral("   "));
+    QTest::mouseClick(window->calculateButton, Qt::LeftButton);
     QCOMPARE(m_boxes->shown().size(), 2);
     QCOMPARE(m_boxes->shown()[1].type, Shown::Type::Error);
     QCOMPARE(m_boxes->shown()[1].text, QStringLiteral("'   ' is not a valid floating point value."));
@@ -179,18 +184,39 @@ void ToolWindowsTest::harmonicsWarnsAndReports()
 
 void ToolWindowsTest::harmonicsOverflowLeavesLaterRows()
 {
-    auto window = shown<tavrix::mivune::TForm1>();
-    window->Edit1->setText(QStringLiteral("1"));
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    auto window = shown<tavrix::mivune::HarmonicsWindow>();
+    window->frequencyEdit->setText(QStringLiteral("1"));
+    QTest::mouseClick(window->calculateButton, Qt::LeftButton);
     // Rows shown, then a frequency whose third multiple overflows, entered without a change
     // event clearing the rows (as pasting over the same text would not).
-    QSignalBlocker quiet(window->Edit1);
-    window->Edit1->setText(QStringLiteral("8e307"));
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    QSignalBlocker quiet(window->frequencyEdit);
+    window->frequencyEdit->setText(QStringLiteral("8e307"));
+    QTest::mouseClick(window->calculateButton, Qt::LeftButton);
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("Floating point overflow."));
-    QCOMPARE(window->ST[0]->text(), QStringLiteral("1.6E308"));
-    QCOMPARE(window->ST[1]->text(), QStringLiteral("3.000"));
-    QCOMPARE(window->ST[9]->text(), QStringLiteral("11.000"));
+    QCOMPARE(window->rowLabels[0]->text(), QStringLiteral("1.6E308"));
+    QCOMPARE(window->rowLabels[1]->text(), QStringLiteral("3.000"));
+    QCOMPARE(window->rowLabels[9]->text(), QStringLiteral("11.000"));
+}
+
+// A place stored while a second monitor was connected: the window comes back onto the screen it
+// has now, while a place on that screen stays exactly as stored.
+void ToolWindowsTest::aWindowOffEveryScreenComesBack()
+{
+    QTemporaryDir folder;
+    const tavrix::test::ScopedWorkingDirectory inFolder(folder.path().toStdString());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const QPoint stored : {QPoint(screen.right() + 600, 40), QPoint(-5000, -5000), QPoint(30, 50)}) {
+        tavrix::test::writeFile("tavrix.ini", "[Settings]\nCallSign=Q1XY\nSWRTop=" + std::to_string(stored.y()) +
+                                                  "\nSWRLeft=" + std::to_string(stored.x()) + "\n");
+        tavrix::swr::SwrWindow window;
+        QVERIFY(!window.startUp()); // no host runs here; the window was placed before that check
+        if (screen.contains(stored)) {
+            QCOMPARE(window.pos(), stored);
+        } else {
+            QVERIFY2(screen.contains(QRect(window.pos(), window.size())),
+                     qPrintable(QStringLiteral("at %1,%2").arg(window.x()).arg(window.y())));
+        }
+    }
 }
 
 int main(int argc, char** argv)

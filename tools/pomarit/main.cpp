@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio horizon calculator of the Tavrix suite. It sets no title of its own: its error
 // boxes carry the program's name.
-#include "TForm1.h"
+#include "HorizonWindow.h"
 #include "suite/RunTool.h"
 
 int main(int argc, char** argv)
 {
-    return tavrix::ui::runTool<tavrix::pomarit::TForm1>(argc, argv);
+    return tavrix::ui::runTool<tavrix::pomarit::HorizonWindow>(argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include "StringGrid.h"
 #include "core/ReferenceTables.h"
+#include "suite/QtText.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ void fillGrid(StringGrid& grid, const std::array<std::array<std::string_view, Co
 {
     for (const tables::Cell& cell : tables::fillOrder(static_cast<int>(Columns), static_cast<int>(Rows))) {
         const std::string_view text = table[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)];
-        grid.setCell(cell.column, cell.row, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        grid.setCell(cell.column, cell.row, ui::toQString(text));
     }
 }
 

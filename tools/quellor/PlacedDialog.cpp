@@ -44,14 +44,14 @@ void PlacedDialog::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ui::guarded(this, [this] { FormActivate(); });
+        ui::guarded(this, [this] { onActivated(); });
 }
 
 void PlacedDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Opening counts as an activation even where no window manager activates the window.
-    ui::guarded(this, [this] { FormActivate(); });
+    ui::guarded(this, [this] { onActivated(); });
 }
 
 void PlacedDialog::keyPressEvent(QKeyEvent* event)

@@ -25,7 +25,7 @@ protected:
     PlacedDialog(QWidget* owner, FirstPlace firstPlace, Qt::WindowFlags titleButtons);
 
     /// Runs each time the window is shown and each time it becomes the active window.
-    virtual void FormActivate() {}
+    virtual void onActivated() {}
 
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -17,7 +17,6 @@ public:
 
     QColor fillColor() const { return m_fill; }
     bool isSolid() const { return m_solid; }
-    bool hasOutline() const { return m_outline; }
 
     void setFillColor(const QColor& color);
     /// Solid fill, or clear so that whatever lies beneath shows through.

@@ -18,8 +18,8 @@ public:
     StringGrid(int columns, int rows, int columnWidth, int rowHeight, QWidget* parent);
 
     /// The grid's size, header row and column included.
-    int ColCount() const { return columnCount() + 1; }
-    int RowCount() const { return rowCount() + 1; }
+    int columnsWithHeader() const { return columnCount() + 1; }
+    int rowsWithHeader() const { return rowCount() + 1; }
 
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString& text);

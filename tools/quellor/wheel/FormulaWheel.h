@@ -24,7 +24,7 @@ public:
         const char *what;
     };
 
-    // The calculator window's hot-spots HotspotK1 to HotspotK13, in that order.
+    // The calculator window's thirteen hot-spots, in order.
     static const std::array<Spot, 13> &spots();
 
     // The picture. Fails (returns a null image and sets the error) when a formula or the

@@ -10,6 +10,7 @@
 #include "LegendPainter.h"
 #include "PaletteQuantizer.h"
 #include "TitleScreenPainter.h"
+#include "core/BandChartMenu.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -22,17 +23,17 @@ using namespace SorpeliCharts;
 
 namespace {
 
-// Band charts in the order of the band menus, with the menu item whose note goes with each.
-const QList<std::pair<QString, QString>> BandPictures = {
-    {QStringLiteral("10M"), QStringLiteral("N10Meter1")},       {QStringLiteral("12M"), QStringLiteral("N12Meter1")},
-    {QStringLiteral("15M"), QStringLiteral("N15Meter1")},       {QStringLiteral("17M"), QStringLiteral("N17Meter1")},
-    {QStringLiteral("20M"), QStringLiteral("N20Meter1")},       {QStringLiteral("30M"), QStringLiteral("N30Meter1")},
-    {QStringLiteral("40M"), QStringLiteral("N40Meter1")},       {QStringLiteral("60M"), QStringLiteral("N60Meter1")},
-    {QStringLiteral("80M"), QStringLiteral("N80Meter1")},       {QStringLiteral("160M"), QStringLiteral("N160Meter1")},
-    {QStringLiteral("6M"), QStringLiteral("N6Meter1")},         {QStringLiteral("2M"), QStringLiteral("N2Meter1")},
-    {QStringLiteral("125M"), QStringLiteral("N125Meter1")},     {QStringLiteral("70CM"), QStringLiteral("N70Centimeter1")},
-    {QStringLiteral("33CM"), QStringLiteral("N33Centimeter1")}, {QStringLiteral("23CM"), QStringLiteral("N23Centimeter1")},
-};
+// The band charts in the order of the band menus; each has a note filed under its picture's name.
+QStringList bandPictures()
+{
+    QStringList pictures;
+    for (const tavrix::BandChartItem &item : tavrix::kBandChartItems) {
+        const QString picture = QString::fromLatin1(item.picture.data(), qsizetype(item.picture.size()));
+        if (picture != QLatin1String("BP"))
+            pictures.append(picture);
+    }
+    return pictures;
+}
 
 int failWith(const QString &message)
 {
@@ -54,19 +55,18 @@ QString missingFonts()
 
 QString checkContents(const BandPlan &plan, const BandNotes &notes)
 {
-    QStringList items;
-    for (const auto &[picture, item] : BandPictures) {
+    const QStringList pictures = bandPictures();
+    for (const QString &picture : pictures) {
         if (!plan.chart(picture))
             return QStringLiteral("the data table has no chart %1").arg(picture);
-        if (notes.text(item).isEmpty())
-            return QStringLiteral("the notes have no note %1").arg(item);
-        items.append(item);
+        if (notes.text(picture).isEmpty())
+            return QStringLiteral("the notes have no note %1").arg(picture);
     }
-    if (plan.charts().size() != BandPictures.size())
+    if (plan.charts().size() != pictures.size())
         return QStringLiteral("the data table has charts that no menu item shows");
     for (const QString &item : notes.items()) {
-        if (!items.contains(item))
-            return QStringLiteral("the notes have a note for an unknown item %1").arg(item);
+        if (!pictures.contains(item))
+            return QStringLiteral("the notes have a note for an unknown chart %1").arg(item);
     }
     return {};
 }
@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
     const auto legend = LegendPainter::paint(&error);
     if (!legend || !store(BmpWriter::encode24(*legend), QStringLiteral("KEY")))
         return failWith(error);
-    for (const auto &[picture, item] : BandPictures) {
+    for (const QString &picture : bandPictures()) {
         const auto image = BandChartPainter::paint(*plan->chart(picture), &error);
         if (!image || !store(BmpWriter::encode24(*image), picture))
             return failWith(error);

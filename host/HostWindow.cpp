@@ -1,0 +1,479 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HostWindow.h"
+
+#include "AboutDialog.h"
+#include "BeaconTimeDialog.h"
+#include "CallSignPrompt.h"
+#include "PreciseTicker.h"
+#include "ProgramItems.h"
+#include "TrayIcon.h"
+#include "core/AnnouncementPlan.h"
+#include "core/HostSettings.h"
+#include "core/SettingsKeys.h"
+#include "suite/Dialogs.h"
+#include "suite/ErrorBox.h"
+#include "suite/QtText.h"
+#include "suite/WindowPlacement.h"
+#include "suite/X11Windows.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <algorithm>
+
+namespace tavrix {
+
+namespace keys = settings;
+using namespace std::chrono_literals;
+
+HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_executableDirectory(std::move(executableDirectory)),
+      m_settings(keys::hostSettingsPath(m_executableDirectory)), m_player(player)
+{
+    setObjectName(QStringLiteral("hostWindow"));
+    setWindowTitle(QStringLiteral("Tavrix"));
+    QIcon icon;
+    for (const char* name : {":/icons/mainicon.png", ":/icons/tavrix-48.png", ":/icons/tavrix-64.png",
+                             ":/icons/tavrix-128.png"})
+        icon.addFile(QString::fromLatin1(name));
+    setWindowIcon(icon);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setFixedSize(290, 98);
+    setCentralWidget(panel);
+
+    callSignLabel = new QLabel(panel);
+    callSignLabel->setObjectName(QStringLiteral("callSignLabel"));
+    callSignLabel->setGeometry(9, 9, 272, 64);
+    callSignLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(36);
+    callSignLabel->setFont(font);
+
+    progressBar = new QProgressBar(panel);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setGeometry(8, 81, 273, 7);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+
+    beaconTicker = new PreciseTicker(1000ms, this);
+    beaconTicker->setObjectName(QStringLiteral("beaconTicker"));
+    tenMinuteTicker = new PreciseTicker(1000ms, this);
+    tenMinuteTicker->setObjectName(QStringLiteral("tenMinuteTicker"));
+    connect(beaconTicker, &PreciseTicker::tick, this, [this] { ui::guarded(this, [this] { onBeaconTick(); }); });
+    connect(tenMinuteTicker, &PreciseTicker::tick, this, [this] { ui::guarded(this, [this] { onTenMinuteTick(); }); });
+
+    aboutDialog = new AboutDialog(this);
+    buildTray();
+    buildMenus();
+    setFixedSize(290, 98 + menuBar()->sizeHint().height());
+
+    beaconTimeDialog = new BeaconTimeDialog(
+        [this] { return m_settings.readInteger(keys::kSection, keys::BeaconTime.name, keys::kBeaconTimeDialogDefault); },
+        [this](int seconds) {
+            m_cycle.setBeaconTime(seconds);
+            keys::write(m_settings, keys::BeaconTime, seconds);
+            m_cycle.acceptBeaconTime(seconds);
+            showProgress();
+        },
+        this);
+}
+
+HostWindow::~HostWindow() = default;
+
+void HostWindow::showEvent(QShowEvent* event)
+{
+    // Another start of the host finds this window by its class and leaves. Named only now, as the
+    // window is mapped: a native window created before start-up placed it would take the stored
+    // frame position for the client's, and the window would creep up by its title bar.
+    ui::setWindowClass(this, windowclass::kHost);
+    QMainWindow::showEvent(event);
+}
+
+QAction* HostWindow::addCommand(QMenu* menu, const char* name, const QString& caption, void (HostWindow::*command)())
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, command] { run(command); });
+    return action;
+}
+
+void HostWindow::run(void (HostWindow::*command)())
+{
+    ui::guarded(this, [&] { (this->*command)(); });
+    showCycle();
+}
+
+void HostWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    auto submenu = [](QMenu* parent, const char* name, const QString& caption) {
+        QMenu* menu = parent->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto radioGroup = [this](std::initializer_list<QAction*> items) {
+        auto* group = new QActionGroup(this);
+        for (QAction* item : items) {
+            item->setCheckable(true);
+            group->addAction(item);
+        }
+    };
+
+    QMenu* settingsMenu = bar->addMenu(QStringLiteral("&Settings"));
+    settingsMenu->setObjectName(QStringLiteral("settingsMenu"));
+    settingsMenu->menuAction()->setStatusTip(QStringLiteral("Access Settings"));
+    settingsMenu->menuAction()->setToolTip(QStringLiteral("Access Settings"));
+
+    QMenu* onOff = submenu(settingsMenu, "onOffMenu", QStringLiteral("&Turn On/Off"));
+    offAction = addCommand(onOff, "offAction", QStringLiteral("O&ff"), &HostWindow::turnOff);
+    onAction = addCommand(onOff, "onAction", QStringLiteral("&On"), &HostWindow::turnOn);
+    radioGroup({offAction, onAction});
+
+    QMenu* interval = submenu(settingsMenu, "intervalMenu", QStringLiteral("&Interval"));
+    userDefinedAction = addCommand(interval, "userDefinedAction", QStringLiteral("User Define"),
+                                   &HostWindow::chooseUserDefined);
+    tenMinutesAction = addCommand(interval, "tenMinutesAction", QStringLiteral("10 Minutes"), &HostWindow::chooseTenMinutes);
+    radioGroup({userDefinedAction, tenMinutesAction});
+
+    QMenu* soundType = submenu(settingsMenu, "soundTypeMenu", QStringLiteral("&Sound Type"));
+    voiceAction = addCommand(soundType, "voiceAction", QStringLiteral("&Voice"), &HostWindow::chooseVoice);
+    cwAction = addCommand(soundType, "cwAction", QStringLiteral("&CW"), &HostWindow::chooseCw);
+    fileAction = addCommand(soundType, "fileAction", QStringLiteral("&File"), &HostWindow::chooseFile);
+    radioGroup({voiceAction, cwAction, fileAction});
+
+    testSoundAction = addCommand(settingsMenu, "testSoundAction", QStringLiteral("Test S&ound"), &HostWindow::testSound);
+    waveFileAction = addCommand(settingsMenu, "waveFileAction", QStringLiteral("Select &Wav File"),
+                                &HostWindow::selectWaveFile);
+    callSignAction = addCommand(settingsMenu, "callSignAction", QStringLiteral("Change &Callsign"),
+                                &HostWindow::changeCallSign);
+    fontAction = addCommand(settingsMenu, "fontAction", QStringLiteral("Select &Font"), &HostWindow::selectFont);
+    settingsMenu->addSeparator();
+    aboutAction = addCommand(settingsMenu, "aboutAction", QStringLiteral("&About"), &HostWindow::showAbout);
+    exitAction = settingsMenu->addAction(QStringLiteral("E&xit"));
+    exitAction->setObjectName(QStringLiteral("exitAction"));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* programs = bar->addMenu(QStringLiteral("&Programs"));
+    programs->setObjectName(QStringLiteral("programsMenu"));
+    programs->menuAction()->setStatusTip(QStringLiteral("Access Extra Programs"));
+    programs->menuAction()->setToolTip(QStringLiteral("Access Extra Programs"));
+    addProgramItems(programs, this, m_executableDirectory, QStringLiteral("Item"));
+
+    resetAction = bar->addAction(QStringLiteral("R&eset"));
+    resetAction->setObjectName(QStringLiteral("resetAction"));
+    resetAction->setStatusTip(QStringLiteral("If it's Off turn it On, if it's On Reset it..."));
+    resetAction->setToolTip(resetAction->statusTip());
+    connect(resetAction, &QAction::triggered, this, [this] { run(&HostWindow::reset); });
+
+    showCycle();
+}
+
+void HostWindow::buildTray()
+{
+    tray = new TrayIcon(this, m_executableDirectory);
+    connect(tray->onAction, &QAction::triggered, this, [this] { run(&HostWindow::turnOn); });
+    connect(tray->offAction, &QAction::triggered, this, [this] { run(&HostWindow::turnOff); });
+    connect(tray->resetAction, &QAction::triggered, this, [this] { run(&HostWindow::reset); });
+    connect(tray->exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(tray, &TrayIcon::restoreRequested, this, &HostWindow::restoreFromTray);
+}
+
+bool HostWindow::startUp()
+{
+    bool keepRunning = true;
+    // An error in a step (a refused write, a bad style text) is shown and skips the steps after
+    // it; the host then runs with what the steps before it set.
+    ui::guarded(this, [&] {
+        HostSettings stored = HostSettings::read(m_settings);
+        if (stored.callSign.empty()) {
+            const auto entered = callsignprompt::askFirst();
+            if (!entered) {
+                keepRunning = false;
+                return;
+            }
+            keys::write(m_settings, keys::CallSign, *entered);
+            stored.callSign = *entered;
+        }
+        // Announcements have the call sign even when a later step fails.
+        m_callSign = stored.callSign;
+        m_cycle.setBeaconTime(stored.beaconTime);
+        if (stored.interval)
+            m_cycle.chooseInterval(*stored.interval);
+        if (stored.idOn)
+            turnOn();
+        else
+            turnOff();
+        ui::moveToStoredPlace(this, stored.left, stored.top);
+        applyStoredFont(stored.font);
+
+        m_cycle.setSoundType(stored.soundType);
+        showCycle();
+        showStateLine();
+        m_waveFile = stored.waveFile;
+        callSignLabel->setText(QString::fromStdString(m_callSign));
+    });
+    return keepRunning;
+}
+
+void HostWindow::applyStoredFont(const CallSignFont& stored)
+{
+    QFont font = callSignLabel->font();
+    if (stored.color) {
+        QPalette palette = callSignLabel->palette();
+        palette.setColor(QPalette::WindowText, QColor(stored.color->red, stored.color->green, stored.color->blue));
+        callSignLabel->setPalette(palette);
+    }
+    if (stored.size.unit == FontSize::Unit::Points)
+        font.setPointSize(stored.size.value);
+    else if (stored.size.unit == FontSize::Unit::Pixels)
+        font.setPixelSize(stored.size.value);
+    font.setFamily(QString::fromStdString(stored.family));
+    callSignLabel->setFont(font);
+    // A style text that cannot be read is reported with the font shown as far as it got.
+    const FontStyles styles = textToStyleSet(stored.styleText);
+    font.setBold(styles.bold);
+    font.setItalic(styles.italic);
+    font.setUnderline(styles.underline);
+    font.setStrikeOut(styles.strikeOut);
+    callSignLabel->setFont(font);
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    // A refused write is shown, and the host closes all the same: the operator asked it to.
+    ui::guarded(this, [this] { HostSettings::writeChoices(m_settings, m_cycle, y(), x()); });
+    event->accept();
+    emit closed();
+}
+
+void HostWindow::turnOn()
+{
+    m_cycle.on();
+    tray->showIdState(true);
+    showCycle();
+    showStateLine();
+}
+
+void HostWindow::turnOff()
+{
+    m_cycle.off();
+    tray->showIdState(false);
+    // Announcements play to their end within their tick, so no sound is left to stop here.
+    showCycle();
+    showStateLine();
+}
+
+void HostWindow::reset()
+{
+    // The count starts again from 0, and so does the second grid of its ticks.
+    beaconTicker->stop();
+    tenMinuteTicker->stop();
+    m_cycle.reset();
+    tray->showIdState(true);
+    showCycle();
+    showStateLine();
+}
+
+void HostWindow::chooseUserDefined()
+{
+    m_cycle.userDefine();
+    showCycle();
+    showStateLine();
+    beaconTimeDialog->exec();
+}
+
+void HostWindow::chooseTenMinutes()
+{
+    m_cycle.tenMinutes();
+    showCycle();
+    showStateLine();
+}
+
+void HostWindow::chooseVoice()
+{
+    setSoundType(SoundType::Voice);
+}
+
+void HostWindow::chooseCw()
+{
+    setSoundType(SoundType::Cw);
+}
+
+void HostWindow::chooseFile()
+{
+    if (!m_waveFile.empty()) {
+        setSoundType(SoundType::File);
+        return;
+    }
+    ui::dialogs().message(this, ui::MessageKind::Information, QStringLiteral("Please Choose A WaveFile."),
+                          ui::MessageButtons::Ok);
+    selectWaveFile();
+}
+
+void HostWindow::selectWaveFile()
+{
+    const auto path = ui::dialogs().saveFileName(this, QStringLiteral("Wav Files (*.wav)"), m_lastWavePath);
+    if (!path)
+        return;
+    m_lastWavePath = *path;
+    m_waveFile = path->toStdString();
+    keys::write(m_settings, keys::WavFile, m_waveFile);
+    chooseFile();
+}
+
+void HostWindow::changeCallSign()
+{
+    m_callSign = keys::read(m_settings, keys::CallSign);
+    const auto chosen = callsignprompt::askChange(this, m_callSign, callSignLabel->text());
+    if (!chosen)
+        return;
+    m_callSign = *chosen;
+    callSignLabel->setText(QString::fromStdString(m_callSign));
+    keys::write(m_settings, keys::CallSign, m_callSign);
+}
+
+void HostWindow::showFont(const QFont& font, const QColor& color)
+{
+    callSignLabel->setFont(font);
+    QPalette palette = callSignLabel->palette();
+    palette.setColor(QPalette::WindowText, color);
+    callSignLabel->setPalette(palette);
+}
+
+void HostWindow::selectFont()
+{
+    const ui::Dialogs::FontChoice current{callSignLabel->font(), callSignLabel->palette().color(QPalette::WindowText)};
+    // Apply shows the font on the call sign and stores nothing.
+    const auto chosen = ui::dialogs().chooseFont(this, current, [this](const ui::Dialogs::FontChoice& choice) {
+        showFont(choice.font, choice.color);
+    });
+    if (!chosen)
+        return;
+    showFont(chosen->font, chosen->color);
+    const QFont& font = chosen->font;
+    HostSettings::writeFont(m_settings, font.family().toStdString(), storedFontSize(font.pointSize(), font.pixelSize()),
+                            {chosen->color.red(), chosen->color.green(), chosen->color.blue()},
+                            {font.bold(), font.italic(), font.underline(), font.strikeOut()});
+}
+
+void HostWindow::showAbout()
+{
+    aboutDialog->exec();
+}
+
+void HostWindow::restoreFromTray()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void HostWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Minimized, the host goes into the tray: its other windows close and the main window leaves
+    // the screen and the task bar. Without a tray to come back from, it stays an ordinary
+    // minimized window.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        aboutDialog->reject();
+        beaconTimeDialog->reject();
+        QTimer::singleShot(0, this, &QWidget::hide);
+    }
+}
+
+void HostWindow::setSoundType(SoundType type)
+{
+    m_cycle.setSoundType(type);
+    showCycle();
+    showStateLine();
+}
+
+void HostWindow::testSound()
+{
+    playAnnouncement();
+}
+
+void HostWindow::onBeaconTick()
+{
+    onTick(IntervalTimer::Beacon);
+}
+
+void HostWindow::onTenMinuteTick()
+{
+    onTick(IntervalTimer::TenMinutes);
+}
+
+void HostWindow::onTick(IntervalTimer timer)
+{
+    const bool due = m_cycle.tick(timer);
+    showProgress();
+    if (due) {
+        playAnnouncement();
+        m_cycle.announced();
+    }
+}
+
+void HostWindow::playAnnouncement()
+{
+    std::vector<std::string> files =
+        announcementFiles(m_cycle.soundType(), m_callSign, m_executableDirectory, m_waveFile);
+    for (std::string& file : files)
+        file = findIgnoringCase(file);
+    m_player.play(files);
+}
+
+void HostWindow::showCycle()
+{
+    onAction->setChecked(m_cycle.isOn());
+    offAction->setChecked(!m_cycle.isOn());
+    userDefinedAction->setChecked(m_cycle.interval() == Interval::UserDefined);
+    tenMinutesAction->setChecked(m_cycle.interval() == Interval::TenMinutes);
+    voiceAction->setChecked(m_cycle.soundType() == SoundType::Voice);
+    cwAction->setChecked(m_cycle.soundType() == SoundType::Cw);
+    fileAction->setChecked(m_cycle.soundType() == SoundType::File);
+    tray->showCheckMarks(m_cycle.isOn());
+
+    // A timer that already runs goes on without restarting.
+    const IntervalTimer running = m_cycle.runningTimer();
+    for (auto [ticker, which] :
+         {std::pair{beaconTicker, IntervalTimer::Beacon}, std::pair{tenMinuteTicker, IntervalTimer::TenMinutes}}) {
+        if (running == which)
+            ticker->start();
+        else
+            ticker->stop();
+    }
+    showProgress();
+}
+
+void HostWindow::showProgress()
+{
+    const int maximum = m_cycle.progressMaximum();
+    const int position = m_cycle.progressPosition();
+    // A count above the maximum shows full; so does any count against a beacon time of 0.
+    if (maximum <= 0) {
+        progressBar->setRange(0, 1);
+        progressBar->setValue(position > 0 ? 1 : 0);
+    } else {
+        progressBar->setRange(0, maximum);
+        progressBar->setValue(std::clamp(position, 0, maximum));
+    }
+}
+
+void HostWindow::showStateLine()
+{
+    setWindowTitle(ui::toQString(m_cycle.stateLine()));
+}
+
+} // namespace tavrix

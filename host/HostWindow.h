@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "audio/SoundPlayer.h"
+#include "core/IdCycle.h"
+#include "core/SettingsFile.h"
+
+#include <QMainWindow>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+
+namespace tavrix {
+
+struct CallSignFont;
+class AboutDialog;
+class BeaconTimeDialog;
+class PreciseTicker;
+class TrayIcon;
+
+/// The host's main window: the call sign in large letters over the ID cycle's progress bar,
+/// the state of the ID in the title bar, and the menus that drive it. Each command hands over
+/// to the ID cycle and shows what it says.
+class HostWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    /// `executableDirectory` ends with "/": the settings file and the letter sounds live there.
+    HostWindow(std::string executableDirectory, SoundPlayer& player, QWidget* parent = nullptr);
+    ~HostWindow() override;
+
+    /// Reads every host setting and, on the first run, asks for the call sign. False when the
+    /// host is to end at once (nothing written, the window never shown).
+    bool startUp();
+
+    const IdCycle& cycle() const { return m_cycle; }
+    const std::string& callSign() const { return m_callSign; }
+    SettingsFile& settings() { return m_settings; }
+
+    QLabel* callSignLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QAction *onAction = nullptr, *offAction = nullptr;
+    QAction *userDefinedAction = nullptr, *tenMinutesAction = nullptr;
+    QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
+    QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr, *fontAction = nullptr;
+    QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
+    PreciseTicker* beaconTicker = nullptr;
+    PreciseTicker* tenMinuteTicker = nullptr;
+    BeaconTimeDialog* beaconTimeDialog = nullptr;
+    AboutDialog* aboutDialog = nullptr;
+    TrayIcon* tray = nullptr;
+
+public slots:
+    void turnOn();
+    void turnOff();
+    void reset();
+    void chooseUserDefined();
+    void chooseTenMinutes();
+    void chooseVoice();
+    void chooseCw();
+    void chooseFile();
+    void selectWaveFile();
+    void changeCallSign();
+    void selectFont();
+    void showAbout();
+    void restoreFromTray();
+    void testSound();
+    void onBeaconTick();
+    void onTenMinuteTick();
+
+signals:
+    /// The main window has closed: the host ends, even when it was hidden in the tray.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildTray();
+    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, void (HostWindow::*command)());
+    /// Runs a command; whatever it raises goes to the error box, and the menus then show the
+    /// choices as they are (a radio item Qt checked by itself is put right).
+    void run(void (HostWindow::*command)());
+    void applyStoredFont(const CallSignFont& font);
+    void showFont(const QFont& font, const QColor& color);
+
+    /// Brings the menus' check marks, the timers and the progress bar in line with the ID model.
+    void showCycle();
+    void showProgress();
+    /// The title bar reports the ID's state; it reads "Tavrix" until the first command.
+    void showStateLine();
+    void onTick(IntervalTimer timer);
+    void playAnnouncement();
+    void setSoundType(SoundType type);
+
+    std::string m_executableDirectory;
+    SettingsFile m_settings;
+    SoundPlayer& m_player;
+    IdCycle m_cycle;
+    std::string m_callSign;
+    std::string m_waveFile;
+    QString m_lastWavePath; // where the file dialog opens, for this run
+};
+
+} // namespace tavrix
