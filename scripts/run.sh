@@ -3,7 +3,7 @@
 # Installs what is missing, builds, and starts the host, Tavrix.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$here/scripts/setup.sh" default
+"$here/scripts/setup.sh" default run
 bin="$here/build/default/bin"
 # Host and tools share the settings file in the host's folder when they start there.
 cd "$bin"

@@ -9,7 +9,7 @@ cd "$here"
 status=0
 for preset in default asan; do
   echo "== Building and testing: $preset"
-  scripts/setup.sh "$preset"
+  scripts/setup.sh "$preset" test
   ctest --preset "$preset" -j2 || status=1
 done
 exit "$status"
