@@ -20,6 +20,8 @@ peak_db=-1             # peak level after normalising
 pause=0.120            # silence after each word, so that words played back to back stay apart
 trim_db=-50            # silence threshold: low enough to keep a faint onset or release (the f
                        # of four, the k of Mike), still above the synthesiser's hiss
+gap_db=-40             # a stop's closure: quieter than this for at least gap_len seconds
+gap_len=0.030
 
 chars=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 0 1 2 3 4 5 6 7 8 9)
 
@@ -34,6 +36,13 @@ declare -A say=(
   [0]=zero   [1]=one     [2]=two     [3]=three   [4]=four     [5]=five     [6]=six
   [7]=seven  [8]=eight   [9]=nine
 )
+
+# Words whose final stop slt releases too faintly, with the gain in dB given to that release. slt
+# ends "Mike" with a k burst some 27 dB below the vowel: in a little noise it is gone, and what is
+# left, a nasal and "eye", is heard as "nine". Lifted by 12 dB it stands some 15 dB below the
+# vowel, about where a speaker's own k would, and "Mike" stays "Mike" in noise. Respelling
+# ("Myke", "Mikk", "Mike.") and a slower pace were tried and did not make the k any stronger.
+declare -A lift_release=([M]=12)
 
 for tool in flite sox; do
   command -v "$tool" >/dev/null || { echo "make-voice.sh: $tool is not installed" >&2; exit 1; }
@@ -55,6 +64,22 @@ for c in "${chars[@]}"; do
     highpass 60 \
     norm -1 \
     silence 1 0.002 "$trim_db"d reverse silence 1 0.002 "$trim_db"d reverse
+  if [[ -n ${lift_release[$c]:-} ]]; then
+    # The release is what follows the stop's closure, the last gap in the word: cut the word into
+    # its sounding pieces, take the length of the last one, and raise the trimmed word from there.
+    rm -f "$work"/piece*.wav
+    sox -D "$work/trimmed.wav" "$work/piece.wav" \
+      silence 1 0.002 "$trim_db"d 1 "$gap_len" "$gap_db"d : newfile : restart 2>/dev/null
+    pieces=("$work"/piece*.wav)
+    if (( ${#pieces[@]} < 2 )); then
+      echo "make-voice.sh: no closure found before the release of ${say[$c]}" >&2; exit 1
+    fi
+    release=$(soxi -s "${pieces[-1]}")
+    start=$(( $(soxi -s "$work/trimmed.wav") - release ))
+    sox -D "$work/trimmed.wav" "$work/head.wav" trim 0 "${start}s"
+    sox -D "$work/trimmed.wav" "$work/release.wav" trim "${start}s" vol "${lift_release[$c]}"dB
+    sox -D "$work/head.wav" "$work/release.wav" "$work/trimmed.wav"
+  fi
   sox -D "$work/trimmed.wav" -r "$rate" -b 16 -c 1 -e signed-integer "$out/${c}V.wav" \
     fade h 0.003 -0 0.015 \
     rate -v "$rate" \
