@@ -26,6 +26,7 @@ test_packages=(
   xvfb xauth x11-utils xdotool trayer openbox imagemagick hyperfine
   pulseaudio pulseaudio-utils alsa-utils
   locales lintian
+  pocketsphinx pocketsphinx-en-us sox
 )
 # Number texts are checked under a locale with a decimal comma too.
 test_locale=de_DE.UTF-8
