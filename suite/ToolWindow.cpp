@@ -16,7 +16,7 @@
 namespace tavrix::ui {
 
 ToolWindow::ToolWindow(const ToolProfile& profile, const QString& caption, QSize clientSize, QSize panelSize)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : ActivatedWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_profile(profile)
 {
@@ -49,13 +49,6 @@ void ToolWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void ToolWindow::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        guarded(this, [this] { onActivated(); });
-}
-
 void ToolWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -67,7 +60,7 @@ void ToolWindow::showEvent(QShowEvent* event)
         // earlier (before the frame placed it) would make the stored position the client's
         // rather than the frame's, and the window would creep up by its title bar at every start.
         setWindowClass(this, m_profile.windowClass);
-        guarded(this, [this] { onActivated(); });
+        runActivated();
     }
 }
 

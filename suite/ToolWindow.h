@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ActivatedWindow.h"
 #include "core/ToolProfile.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ namespace tavrix::ui {
 
 /// The main window of a tool: a fixed-size window with one raised panel, the tool frame run
 /// at its creation and its close, and an activation event.
-class ToolWindow : public QWidget
+class ToolWindow : public ActivatedWindow<QWidget>
 {
     Q_OBJECT
 
@@ -27,15 +28,11 @@ public:
 protected:
     ToolWindow(const ToolProfile& profile, const QString& caption, QSize clientSize, QSize panelSize);
 
-    /// Runs each time the window becomes the program's active window.
-    virtual void onActivated() {}
-
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-    // Controls on the panel, at the given place and size, named as the tests know them.
+    // Controls on the panel, at the given place and size, with their object names.
     QLabel* addLabel(const char* name, const QString& text, QRect geometry);
     QLineEdit* addEdit(const char* name, const QString& text, QRect geometry);
     QPushButton* addButton(const char* name, const QString& caption, QRect geometry);

@@ -10,7 +10,7 @@
 namespace tavrix::quellor {
 
 PlacedDialog::PlacedDialog(QWidget* owner, FirstPlace firstPlace, Qt::WindowFlags titleButtons)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | titleButtons),
+    : ActivatedWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | titleButtons),
       m_firstPlace(firstPlace)
 {
 }
@@ -40,18 +40,11 @@ QPoint PlacedDialog::firstPlace() const
     return area.center() - QPoint(width() / 2, height() / 2);
 }
 
-void PlacedDialog::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ui::guarded(this, [this] { onActivated(); });
-}
-
 void PlacedDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Opening counts as an activation even where no window manager activates the window.
-    ui::guarded(this, [this] { onActivated(); });
+    runActivated();
 }
 
 void PlacedDialog::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "suite/ActivatedWindow.h"
+
 #include <QDialog>
 #include <QPoint>
 
@@ -11,7 +13,7 @@ namespace tavrix::quellor {
 /// A modal window of the calculator that is centred at its first showing and comes back where
 /// it was when last closed. Escape does not close it: the operator closes it with its own
 /// button or its close box.
-class PlacedDialog : public QDialog
+class PlacedDialog : public ui::ActivatedWindow<QDialog>
 {
     Q_OBJECT
 
@@ -24,10 +26,6 @@ protected:
     /// `titleButtons`: the title-bar buttons beyond the title itself (none, or the close box).
     PlacedDialog(QWidget* owner, FirstPlace firstPlace, Qt::WindowFlags titleButtons);
 
-    /// Runs each time the window is shown and each time it becomes the active window.
-    virtual void onActivated() {}
-
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
