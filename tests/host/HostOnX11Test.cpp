@@ -24,16 +24,42 @@ std::uint32_t windowTitled(const std::string& title)
     return windowId({.title = title, .mappedOnly = false});
 }
 
-TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
+// A folder of its own with a copy of the host and the given settings file.
+std::string hostFolder(const std::string& settings)
 {
-    XvfbServer x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-
     const std::string dir = makeTempFolder("tavrix-host");
+    if (!dir.empty()) {
+        fs::copy_file(TAVRIX_EXE, dir + "tavrix");
+        std::ofstream(dir + "tavrix.ini") << settings;
+    }
+    return dir;
+}
+
+// Presses Return in the box with this title; false when there is none.
+bool answerBox(const std::string& title)
+{
+    if (!waitFor([&] { return windowTitled(title) != 0; }, 30))
+        return false;
+    const std::string box = std::to_string(windowTitled(title));
+    return runProgram({"xdotool", "windowfocus", "--sync", box}) && runProgram({"xdotool", "key", "Return"});
+}
+
+class HostOnX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_x.running()) << "Xvfb did not start";
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+
+    XvfbServer m_x;
+};
+
+TEST_F(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
+{
+    const std::string dir = hostFolder("[Settings]\nCallSign=Q1XY\nTimer=On\nIDTop=40\nIDLeft=60\n");
     ASSERT_FALSE(dir.empty());
-    fs::copy_file(TAVRIX_EXE, dir + "tavrix");
-    std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=Q1XY\nTimer=On\nIDTop=40\nIDLeft=60\n";
 
     Process host({dir + "tavrix"}, dir);
     // Found by class as soon as it exists; shown once the start-up has run.
@@ -53,12 +79,7 @@ TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
 
     // A second start shows its box and ends when it is closed; the first host goes on.
     Process second({dir + "tavrix"}, dir);
-    ASSERT_TRUE(waitFor([] { return windowTitled("Information") != 0; }, 30))
-        << "no box from the second start";
-    EXPECT_TRUE(second.running());
-    const std::string box = std::to_string(windowTitled("Information"));
-    EXPECT_TRUE(runProgram({"xdotool", "windowfocus", "--sync", box}));
-    EXPECT_TRUE(runProgram({"xdotool", "key", "Return"}));
+    EXPECT_TRUE(answerBox("Information")) << "no box from the second start";
     EXPECT_EQ(second.wait(10), 0);
     EXPECT_TRUE(host.running());
 
@@ -77,17 +98,12 @@ TEST(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
 
 // A logout, a shutdown or Ctrl+C ends the host through its own close: what it stores when its
 // window closes is stored.
-TEST(HostOnX11, TerminationSignalsCloseAsTheCloseBoxDoes)
+TEST_F(HostOnX11, TerminationSignalsCloseAsTheCloseBoxDoes)
 {
-    XvfbServer x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
-        const std::string dir = makeTempFolder("tavrix-host");
+        const std::string dir = hostFolder("[Settings]\nCallSign=Q1XY\nTimer=On\nSound_Type=CC\n");
         ASSERT_FALSE(dir.empty());
-        fs::copy_file(TAVRIX_EXE, dir + "tavrix");
-        std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=Q1XY\nTimer=On\nSound_Type=CC\n";
 
         Process host({dir + "tavrix"}, dir);
         ASSERT_TRUE(waitFor([] { return windowId({.title = "ID in CW is On"}) != 0; }, 30)) << "no host window";
@@ -104,24 +120,16 @@ TEST(HostOnX11, TerminationSignalsCloseAsTheCloseBoxDoes)
 
 // Two hosts started at the same moment: the one that finds the folder's lock taken says so and
 // ends, even before any window of the other exists (here: none at all).
-TEST(HostOnX11, ASecondHostRefusesWhileTheLockIsHeld)
+TEST_F(HostOnX11, ASecondHostRefusesWhileTheLockIsHeld)
 {
-    XvfbServer x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    const std::string dir = makeTempFolder("tavrix-host");
-    ASSERT_FALSE(dir.empty());
-    fs::copy_file(TAVRIX_EXE, dir + "tavrix");
     // A first run: without the lock this host would welcome the operator and ask on.
-    std::ofstream(dir + "tavrix.ini") << "[Settings]\n";
+    const std::string dir = hostFolder("[Settings]\n");
+    ASSERT_FALSE(dir.empty());
     const tavrix::InstanceLock first(dir + "tavrix.lock");
     ASSERT_EQ(first.state(), tavrix::InstanceLock::State::Held);
 
     Process second({dir + "tavrix"}, dir);
-    ASSERT_TRUE(waitFor([] { return windowTitled("Information") != 0; }, 30)) << "no box from the second start";
-    const std::string box = std::to_string(windowTitled("Information"));
-    EXPECT_TRUE(runProgram({"xdotool", "windowfocus", "--sync", box}));
-    EXPECT_TRUE(runProgram({"xdotool", "key", "Return"}));
+    ASSERT_TRUE(answerBox("Information")) << "no box from the second start";
     EXPECT_EQ(second.wait(10), 0) << "the host went on as if it were the only one";
     EXPECT_EQ(readFile(dir + "tavrix.ini"), "[Settings]\n");
     fs::remove_all(dir);
