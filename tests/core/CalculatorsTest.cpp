@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <optional>
 
 using namespace tavrix::calculators;
@@ -102,13 +103,26 @@ std::vector<std::string> harmonics(const char* text, Direction direction)
 
 TEST(Harmonics, RowsUpAndDown)
 {
-    EXPECT_EQ(harmonics("14.2", Direction::Up),
-              (std::vector<std::string>{"28.400", "42.600", "56.800", "71.000", "85.200", "99.400", "113.600",
-                                        "127.800", "142.000", "156.200"}));
-    EXPECT_EQ(harmonics(" 14.2 ", Direction::Up), harmonics("14.2", Direction::Up));
-    EXPECT_EQ(harmonics("3.5", Direction::Down),
-              (std::vector<std::string>{"1.750", "1.167", "0.875", "0.700", "0.583", "0.500", "0.438", "0.389",
-                                        "0.350", "0.318"}));
+    // Each row is the frequency times (up) or over (down) 2 to 11, to three decimals.
+    const auto up = harmonics("14.2", Direction::Up);
+    ASSERT_EQ(up.size(), 10u);
+    EXPECT_EQ(up[0], "28.400");  // 2 x 14.2
+    EXPECT_EQ(up[3], "71.000");  // 5 x 14.2
+    EXPECT_EQ(up[9], "156.200"); // 11 x 14.2
+    const auto down = harmonics("3.5", Direction::Down);
+    ASSERT_EQ(down.size(), 10u);
+    EXPECT_EQ(down[0], "1.750"); // 3.5 / 2
+    EXPECT_EQ(down[1], "1.167"); // 3.5 / 3 = 1.1666..., rounded up
+    EXPECT_EQ(down[6], "0.438"); // 3.5 / 8 = 0.4375 exactly: the half rounds away from zero
+    EXPECT_EQ(down[9], "0.318"); // 3.5 / 11 = 0.31818...
+    for (int factor = 2; factor <= 11; ++factor) {
+        SCOPED_TRACE(factor);
+        // Within the rounding to three decimals (and a hair for the binary fractions).
+        EXPECT_NEAR(std::stod(up[factor - 2]), 14.2 * factor, 0.0005 + 1e-12);
+        EXPECT_NEAR(std::stod(down[factor - 2]), 3.5 / factor, 0.0005 + 1e-12);
+        EXPECT_EQ(up[factor - 2].size() - up[factor - 2].find('.'), 4u) << "three decimals";
+    }
+    EXPECT_EQ(harmonics(" 14.2 ", Direction::Up), up);
     EXPECT_EQ(harmonics("0", Direction::Up), std::vector<std::string>(10, "0.000"));
 
     const struct

@@ -11,6 +11,7 @@
 #include "suite/ApplicationTitle.h"
 #include "tests/support/ScopedChanges.h"
 #include "tests/support/Files.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/XvfbServer.h"
 
@@ -323,14 +324,17 @@ void HostCommandsTest::aboutBoxCloses()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
     bool shown = false;
+    QStringList layoutFaults;
     QTimer::singleShot(0, [&] {
         shown = host.aboutDialog->isVisible();
+        layoutFaults = tavrix::test::layoutFaults(*host.aboutDialog);
         QTest::keyClick(host.aboutDialog, Qt::Key_Return); // Close is the default button
     });
     host.aboutAction->trigger();
     QVERIFY(shown);
     QVERIFY(!host.aboutDialog->isVisible());
-    QCOMPARE(host.aboutDialog->size(), QSize(257, 113));
+    // Every line of the box shows whole, nothing over anything else, and the box is not resizable.
+    QVERIFY2(layoutFaults.isEmpty(), qPrintable(layoutFaults.join(u"; ")));
 }
 
 int main(int argc, char** argv)

@@ -10,10 +10,12 @@
 #include "ResistorCodeDialog.h"
 #include "OhmsLawWindow.h"
 #include "FeedLineLossDialog.h"
+#include "JpegDecoder.h"
 #include "core/Maker.h"
 #include "core/ReferenceTables.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -93,6 +95,26 @@ QString fromView(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Every cell of a grid, row by row, as a reference window shows it or as the table holds it.
+QStringList cellsOf(const tavrix::quellor::StringGrid& grid)
+{
+    QStringList cells;
+    for (int row = 0; row < grid.rowsWithHeader(); ++row)
+        for (int column = 0; column < grid.columnsWithHeader(); ++column)
+            cells << grid.cell(column, row);
+    return cells;
+}
+
+template <class Table>
+QStringList cellsOf(const Table& table)
+{
+    QStringList cells;
+    for (const auto& row : table)
+        for (std::string_view cell : row)
+            cells << fromView(cell);
+    return cells;
+}
+
 } // namespace
 
 class QuellorWindowsTest : public QObject
@@ -127,13 +149,25 @@ void QuellorWindowsTest::theWheelWindow()
     auto window = shownWindow();
     QCOMPARE(window->objectName(), QStringLiteral("toolWindow"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Ohm's Law Calculator"));
-    QCOMPARE(window->wheelArea->geometry(), QRect(0, window->mainMenu->height(), 404, 372));
-    QCOMPARE(window->size(), QSize(404, 372 + window->mainMenu->height()));
+    QCOMPARE(window->minimumSize(), window->maximumSize()); // not resizable
     QVERIFY(window->mainMenu->isVisible());
+    QCOMPARE(window->mainMenu->geometry(), QRect(0, 0, window->width(), window->mainMenu->height()));
+    // The wheel fills the rest of the window, below the menu.
+    QCOMPARE(window->wheelArea->geometry(),
+             QRect(0, window->mainMenu->height(), window->width(), window->height() - window->mainMenu->height()));
 
-    // The picture at its natural size from the top-left corner; the client area cuts it.
-    QCOMPARE(window->wheelPicture->geometry(), QRect(0, 0, 404, 372));
-    QCOMPARE(window->wheelPicture->pixmap().size(), QSize(405, 369));
+    // The picture, unscaled, from the top-left corner of the wheel's area.
+    QCOMPARE(window->wheelPicture->geometry(), window->wheelArea->rect());
+    const QImage decoded = tavrix::quellor::decodeJpeg(tavrix::quellor::formulaWheelJpeg());
+    QVERIFY(!decoded.isNull());
+    QCOMPARE(window->wheelPicture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             decoded.convertToFormat(QImage::Format_RGB32));
+    // Every formula and the title can be seen and clicked: each lies wholly on the picture and
+    // within the window.
+    for (const FormulaHotspot* spot : window->hotspots) {
+        QVERIFY2(window->wheelArea->rect().contains(spot->geometry()), qPrintable(spot->objectName()));
+        QVERIFY2(decoded.rect().contains(spot->geometry()), qPrintable(spot->objectName()));
+    }
     QCOMPARE(window->wheelPicture->alignment(), Qt::AlignLeft | Qt::AlignTop);
     QCOMPARE(window->wheelPicture->toolTip(), QStringLiteral("Click the blue letters to calculate"));
 
@@ -213,12 +247,15 @@ void QuellorWindowsTest::hotspotsCoverTheFormulas()
             QCOMPARE(bar->isSolid(), title);
         }
     }
-    // The title's steady white frame, 3 pixels wide.
+    // The title's steady white frame, 3 pixels wide, just outside the title all round.
     const FormulaHotspot* title = window->hotspots[12];
-    QCOMPARE(title->bar(tavrix::HotspotBox::LeftBar)->geometry(), QRect(133, 13, 3, 23));
-    QCOMPARE(title->bar(tavrix::HotspotBox::RightBar)->geometry(), QRect(265, 13, 3, 23));
-    QCOMPARE(title->bar(tavrix::HotspotBox::TopBar)->geometry(), QRect(133, 13, 135, 3));
-    QCOMPARE(title->bar(tavrix::HotspotBox::BottomBar)->geometry(), QRect(133, 33, 135, 3));
+    const QRect framed = title->geometry().adjusted(-3, -3, 3, 3);
+    QCOMPARE(title->bar(tavrix::HotspotBox::LeftBar)->geometry(), QRect(framed.topLeft(), QSize(3, framed.height())));
+    QCOMPARE(title->bar(tavrix::HotspotBox::RightBar)->geometry(),
+             QRect(framed.right() - 2, framed.top(), 3, framed.height()));
+    QCOMPARE(title->bar(tavrix::HotspotBox::TopBar)->geometry(), QRect(framed.topLeft(), QSize(framed.width(), 3)));
+    QCOMPARE(title->bar(tavrix::HotspotBox::BottomBar)->geometry(),
+             QRect(framed.left(), framed.bottom() - 2, framed.width(), 3));
     QCOMPARE(title->bar(tavrix::HotspotBox::TopBar)->fillColor(), QColor(Qt::white));
     QVERIFY(title->bar(tavrix::HotspotBox::TopBar)->isVisible());
 
@@ -438,7 +475,7 @@ void QuellorWindowsTest::theFeedLineLossTable()
     struct
     {
         QString title;
-        QSize size;
+        QStringList layoutFaults;
         int columns = 0;
         int rows = 0;
         QStringList cells;
@@ -449,11 +486,10 @@ void QuellorWindowsTest::theFeedLineLossTable()
     whenOpen<tavrix::quellor::FeedLineLossDialog>([&seen](tavrix::quellor::FeedLineLossDialog& form) {
         tavrix::quellor::StringGrid& grid = *form.table;
         seen.title = form.windowTitle();
-        seen.size = form.size();
+        seen.layoutFaults = tavrix::test::layoutFaults(form);
         seen.columns = grid.columnsWithHeader();
         seen.rows = grid.rowsWithHeader();
-        seen.cells << grid.cell(0, 0) << grid.cell(10, 13) << grid.cell(0, 13) << grid.cell(0, 5) << grid.cell(1, 0)
-                   << grid.cell(10, 0) << grid.cell(1, 1) << grid.cell(10, 12);
+        seen.cells = cellsOf(grid);
         grid.setFocus();
         grid.setCurrentCell(12, 9);
         QTest::keyClicks(&grid, "7x");
@@ -468,11 +504,13 @@ void QuellorWindowsTest::theFeedLineLossTable()
     });
     window->feedLineLossAction->trigger();
     QCOMPARE(seen.title, QStringLiteral("Feed Line Loss in db per 100'"));
-    QCOMPARE(seen.size, QSize(450, 185));
-    QCOMPARE(seen.columns, 11);
-    QCOMPARE(seen.rows, 14);
-    QCOMPARE(seen.cells, (QStringList{"", "wow", "RG-8x", "3/4\" CATV", "1.8 MHz", "1296 MHz", ".03", "10.0"}));
-    QCOMPARE(seen.afterTyping, QStringLiteral("wow"));
+    QVERIFY2(seen.layoutFaults.isEmpty(), qPrintable(seen.layoutFaults.join(u"; ")));
+    // The whole table, headers and texts such as "wow" in the last cell as they stand.
+    QCOMPARE(seen.columns, int(tavrix::tables::kFeedLineLoss[0].size()));
+    QCOMPARE(seen.rows, int(tavrix::tables::kFeedLineLoss.size()));
+    QCOMPARE(seen.cells, cellsOf(tavrix::tables::kFeedLineLoss));
+    const QString lastCell = fromView(tavrix::tables::kFeedLineLoss[13][10]);
+    QCOMPARE(seen.afterTyping, lastCell); // typing changes nothing
     QVERIFY(!seen.editable);
     QCOMPARE(seen.written, QStringLiteral("scribbled"));
 
@@ -482,7 +520,7 @@ void QuellorWindowsTest::theFeedLineLossTable()
         second << form.table->cell(10, 13) << form.table->cell(0, 0);
     });
     window->feedLineLossAction->trigger();
-    QCOMPARE(second, (QStringList{"wow", ""}));
+    QCOMPARE(second, (QStringList{lastCell, fromView(tavrix::tables::kFeedLineLoss[0][0])}));
 }
 
 void QuellorWindowsTest::theResistorTableAndTheNotes()
@@ -491,49 +529,48 @@ void QuellorWindowsTest::theResistorTableAndTheNotes()
     struct
     {
         QString title;
+        QStringList layoutFaults;
         int columns = 0;
         int rows = 0;
-        QStringList header;
-        QStringList tolerances;
-        QStringList noDigits;
+        QStringList cells;
         QString example;
     } seen;
     whenOpen<tavrix::quellor::ResistorCodeDialog>([&seen](tavrix::quellor::ResistorCodeDialog& form) {
         const tavrix::quellor::StringGrid& grid = *form.table;
         seen.title = form.windowTitle();
+        seen.layoutFaults = tavrix::test::layoutFaults(form);
         seen.columns = grid.columnsWithHeader();
         seen.rows = grid.rowsWithHeader();
-        for (int column = 0; column < 5; ++column)
-            seen.header << grid.cell(column, 0);
-        for (int row = 1; row < 14; ++row)
-            seen.tolerances << grid.cell(4, row);
-        for (int row = 11; row < 14; ++row)
-            seen.noDigits << grid.cell(0, row) + ":" + grid.cell(1, row) + grid.cell(2, row);
+        seen.cells = cellsOf(grid);
         seen.example = form.exampleLabel->text();
     });
     window->resistorCodesAction->trigger();
     QCOMPARE(seen.title, QStringLiteral("Resistor Color Codes"));
-    QCOMPARE(seen.columns, 5);
-    QCOMPARE(seen.rows, 14);
-    QCOMPARE(seen.header, (QStringList{"Color", "1st Digit", "2nd Digit", "Mulitplier", "Tolerance"}));
-    QCOMPARE(seen.tolerances, (QStringList{"", "1%", "2%", "3%", "4%", "", "", "", "", "", "5%", "10%", "20%"}));
-    QCOMPARE(seen.noDigits, (QStringList{"Gold:", "Silver:", "None:"}));
+    QVERIFY2(seen.layoutFaults.isEmpty(), qPrintable(seen.layoutFaults.join(u"; ")));
+    QCOMPARE(seen.columns, int(tavrix::tables::kResistorColorCodes[0].size()));
+    QCOMPARE(seen.rows, int(tavrix::tables::kResistorColorCodes.size()));
+    QCOMPARE(seen.cells, cellsOf(tavrix::tables::kResistorColorCodes));
     QCOMPARE(seen.example, QStringLiteral("Example - Red-Red-Red = 2200 ohms or 2.2k, 20% Tolerance"));
 
     QStringList note;
-    whenOpen<tavrix::quellor::AntennaLengthDialog>([&note](tavrix::quellor::AntennaLengthDialog& form) {
+    QStringList noteLayoutFaults;
+    whenOpen<tavrix::quellor::AntennaLengthDialog>([&](tavrix::quellor::AntennaLengthDialog& form) {
         note << form.windowTitle() << form.quarterWaveHeading->text() << form.quarterWaveRule->text()
              << form.halfWaveHeading->text() << form.halfWaveRule->text();
+        noteLayoutFaults = tavrix::test::layoutFaults(form);
     });
     window->antennaLengthAction->trigger();
     QCOMPARE(note, (QStringList{"Length of Antenna", "Quarter - Wave Length",
                                 "Length in feet = 234 / frequency in megahertz", "Half - Wave Length",
                                 "Length in feet = 468 / frequency in megahertz"}));
+    QVERIFY2(noteLayoutFaults.isEmpty(), qPrintable(noteLayoutFaults.join(u"; ")));
 
     QStringList about;
-    whenOpen<tavrix::quellor::OhmsLawAboutDialog>([&about](tavrix::quellor::OhmsLawAboutDialog& form) {
+    QStringList aboutLayoutFaults;
+    whenOpen<tavrix::quellor::OhmsLawAboutDialog>([&](tavrix::quellor::OhmsLawAboutDialog& form) {
         about << form.windowTitle() << form.titleLine->text() << form.makerLine->text() << form.usageLine->text()
               << form.usageLineEnd->text() << form.blankLine->text();
+        aboutLayoutFaults = tavrix::test::layoutFaults(form);
     });
     window->aboutAction->trigger();
     QCOMPARE(about.size(), 6);
@@ -543,6 +580,7 @@ void QuellorWindowsTest::theResistorTableAndTheNotes()
     QCOMPARE(about[3], QStringLiteral("To use - click the blue labels or"));
     QCOMPARE(about[4], QStringLiteral("use the calculate menu."));
     QCOMPARE(about[5], QString());
+    QVERIFY2(aboutLayoutFaults.isEmpty(), qPrintable(aboutLayoutFaults.join(u"; ")));
 }
 
 void QuellorWindowsTest::windowsComeBackWhereTheyWereLeft()
@@ -550,12 +588,14 @@ void QuellorWindowsTest::windowsComeBackWhereTheyWereLeft()
     auto window = shownWindow();
     window->move(150, 120);
     QPoint firstAbout;
+    QSize aboutSize;
     whenOpen<tavrix::quellor::OhmsLawAboutDialog>([&](tavrix::quellor::OhmsLawAboutDialog& form) {
         firstAbout = form.pos();
+        aboutSize = form.size();
         form.move(form.pos() + QPoint(37, 23)); // moved by the operator
     });
     window->aboutAction->trigger();
-    const QPoint overOwner = window->frameGeometry().center() - QPoint(233 / 2, 98 / 2);
+    const QPoint overOwner = window->frameGeometry().center() - QPoint(aboutSize.width() / 2, aboutSize.height() / 2);
     QCOMPARE(firstAbout, overOwner);
 
     window->move(300, 300); // the owner moving does not draw the box along
@@ -565,22 +605,32 @@ void QuellorWindowsTest::windowsComeBackWhereTheyWereLeft()
     QCOMPARE(secondAbout, overOwner + QPoint(37, 23));
 
     QPoint firstTable;
+    QSize tableSize;
     QPoint secondTable;
     whenOpen<tavrix::quellor::ResistorCodeDialog>([&](tavrix::quellor::ResistorCodeDialog& form) {
         firstTable = form.pos();
+        tableSize = form.size();
         form.move(10, 20);
     });
     window->resistorCodesAction->trigger();
     whenOpen<tavrix::quellor::ResistorCodeDialog>([&](tavrix::quellor::ResistorCodeDialog& form) { secondTable = form.pos(); });
     window->resistorCodesAction->trigger();
-    QCOMPARE(firstTable, window->screen()->geometry().center() - QPoint(346 / 2, 185 / 2));
+    const QPoint screenCentre = window->screen()->geometry().center();
+    QCOMPARE(firstTable, screenCentre - QPoint(tableSize.width() / 2, tableSize.height() / 2));
     QCOMPARE(secondTable, QPoint(10, 20));
 
     // The calculator is new each time, so always centred on the screen.
     QPoint calculator;
-    whenOpen<FormulaDialog>([&](FormulaDialog& dialog) { calculator = dialog.pos(); });
+    QSize calculatorSize;
+    QStringList calculatorLayoutFaults;
+    whenOpen<FormulaDialog>([&](FormulaDialog& dialog) {
+        calculator = dialog.pos();
+        calculatorSize = dialog.size();
+        calculatorLayoutFaults = tavrix::test::layoutFaults(dialog);
+    });
     window->wattsFromVR->trigger();
-    QCOMPARE(calculator, window->screen()->geometry().center() - QPoint(313 / 2, 146 / 2));
+    QCOMPARE(calculator, screenCentre - QPoint(calculatorSize.width() / 2, calculatorSize.height() / 2));
+    QVERIFY2(calculatorLayoutFaults.isEmpty(), qPrintable(calculatorLayoutFaults.join(u"; ")));
 }
 
 void QuellorWindowsTest::aDamagedPictureLeavesTheWindowWorking()

@@ -7,26 +7,63 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QSet>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QImage>
 #include <fstream>
-#include <map>
 
 using tavrix::test::ScriptedDialogs;
 
 namespace {
 
-// Picture sizes, by the chart item or legend that shows them.
-const std::map<QString, QSize> kSizes{
-    {"chartBP", {400, 200}},           {"chart10M", {569, 200}},     {"chart12M", {566, 158}},
-    {"chart15M", {564, 266}},     {"chart17M", {561, 140}},     {"chart20M", {553, 231}},
-    {"chart30M", {567, 155}},     {"chart40M", {573, 275}},     {"chart60M", {593, 179}},
-    {"chart80M", {560, 264}},     {"chart160M", {570, 189}},    {"chart6M", {559, 143}},
-    {"chart2M", {558, 134}},      {"chart125M", {596, 170}},    {"chart70CM", {569, 141}},
-    {"chart33CM", {561, 133}}, {"chart23CM", {592, 187}}, {"legendAction", {412, 438}},
-};
+// What is wrong with how the window shows the picture stored as `name`, or nothing: the
+// picture must show whole and unscaled, with the window fitted round it below its menu bar and
+// not resizable.
+QString pictureFault(const tavrix::sorpeli::BandPlanWindow& window, const QString& name)
+{
+    const QImage stored(QStringLiteral(":/charts/") + name);
+    if (stored.isNull())
+        return QStringLiteral("no picture ") + name;
+    if (window.chartPicture->pixmap().toImage().convertToFormat(QImage::Format_RGB32) !=
+        stored.convertToFormat(QImage::Format_RGB32))
+        return QStringLiteral("another picture than ") + name + QStringLiteral(" is shown");
+    if (window.chartPicture->size() != stored.size())
+        return QStringLiteral("the picture is not shown whole at its own size");
+    if (window.size() != QSize(stored.width(), stored.height() + window.chartMenuBar->sizeHint().height()))
+        return QStringLiteral("the window does not fit the picture");
+    if (window.minimumSize() != window.maximumSize())
+        return QStringLiteral("the window can be resized");
+    return {};
+}
+
+// The notes as written in the notes file: under each "[picture]" line the lines of its note,
+// which the viewer shows joined by CR LF; comments and blank lines are no part of a note.
+QMap<QString, QString> writtenNotes()
+{
+    QFile file(QStringLiteral(":/charts/NOTES"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QMap<QString, QStringList> lines;
+    QString current;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QString text = line.trimmed();
+        if (text.isEmpty() || text.startsWith(u'#'))
+            continue;
+        if (text.startsWith(u'[') && text.endsWith(u']'))
+            current = text.mid(1, text.size() - 2);
+        else
+            lines[current] << text;
+    }
+    QMap<QString, QString> notes;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        notes[it.key()] = it.value().join(QStringLiteral("\r\n"));
+    return notes;
+}
 
 QStringList checkedItems(const tavrix::sorpeli::BandPlanWindow& window)
 {
@@ -83,9 +120,8 @@ void SorpeliWindowTest::startsOnTheMainScreenWithTheCallSign()
 {
     auto window = start("[Settings]\nCallSign=Q1ABC\n");
     QCOMPARE(window->windowTitle(), QStringLiteral("Sorpeli for Q1ABC"));
-    QCOMPARE(window->chartPicture->size(), QSize(400, 200));
+    QCOMPARE(pictureFault(*window, "BP"), QString());
     QCOMPARE(checkedItems(*window), QStringList{"chartBP"});
-    QCOMPARE(window->height(), 200 + window->chartMenuBar->sizeHint().height());
 
     auto anonymous = start("");
     QCOMPARE(anonymous->windowTitle(), QStringLiteral("Sorpeli"));
@@ -95,10 +131,13 @@ void SorpeliWindowTest::everyChartShowsAtItsSize()
 {
     auto window = start("");
     window->move(30, 40);
-    for (const auto& [item, size] : kSizes) {
-        window->findChild<QAction*>(item)->trigger();
-        QCOMPARE(window->chartPicture->pixmap().size(), size);
-        QCOMPARE(window->width(), size.width());
+    QList<QPair<QAction*, QString>> pictures;
+    for (QAction* item : window->chartItems)
+        pictures << qMakePair(item, item->objectName().mid(int(qstrlen("chart"))));
+    pictures << qMakePair(window->legendAction, QStringLiteral("KEY"));
+    for (const auto& [item, picture] : pictures) {
+        item->trigger();
+        QCOMPARE(pictureFault(*window, picture), QString());
         QCOMPARE(window->pos(), QPoint(30, 40)); // grows and shrinks to the right and down
     }
 }
@@ -114,24 +153,24 @@ void SorpeliWindowTest::oneItemStaysChecked()
     QCOMPARE(checkedItems(*window), QStringList{"chart23CM"});
     window->findChild<QAction*>("chartBP")->trigger();
     QCOMPARE(checkedItems(*window), QStringList{"chartBP"});
-    QCOMPARE(window->chartPicture->size(), QSize(400, 200));
+    QCOMPARE(pictureFault(*window, "BP"), QString());
 }
 
 void SorpeliWindowTest::legendAndClickBack()
 {
     auto window = start("");
     window->legendAction->trigger();
-    QCOMPARE(window->chartPicture->size(), QSize(412, 438));
+    QCOMPARE(pictureFault(*window, "KEY"), QString());
     QTest::mouseClick(window->chartPicture, Qt::LeftButton);
-    QCOMPARE(window->chartPicture->size(), QSize(400, 200)); // back to the main screen
+    QCOMPARE(pictureFault(*window, "BP"), QString()); // back to the main screen
 
     window->findChild<QAction*>("chart6M")->trigger();
     window->legendAction->trigger();
     QCOMPARE(checkedItems(*window), QStringList{"chart6M"});
     QTest::mouseClick(window->chartPicture, Qt::LeftButton);
-    QCOMPARE(window->chartPicture->size(), QSize(559, 143));
+    QCOMPARE(pictureFault(*window, "6M"), QString());
     QTest::mouseClick(window->chartPicture, Qt::LeftButton); // a click on a chart keeps it
-    QCOMPARE(window->chartPicture->size(), QSize(559, 143));
+    QCOMPARE(pictureFault(*window, "6M"), QString());
 }
 
 void SorpeliWindowTest::notesOfTheSelectedBand()
@@ -140,6 +179,8 @@ void SorpeliWindowTest::notesOfTheSelectedBand()
     window->noteAction->trigger();
     QVERIFY(m_boxes->shown().isEmpty()); // nothing for the main screen
 
+    const QMap<QString, QString> written = writtenNotes();
+    QVERIFY(!written.isEmpty());
     QStringList notes;
     for (const QAction* item : window->chartItems) {
         if (item->objectName() == "chartBP")
@@ -150,13 +191,16 @@ void SorpeliWindowTest::notesOfTheSelectedBand()
         QCOMPARE(m_boxes->shown().size(), notes.size() + 1);
         const auto& box = m_boxes->shown().last();
         QCOMPARE(box.kind, tavrix::ui::MessageKind::Information);
-        QVERIFY2(box.text.size() >= 88 && box.text.size() <= 603, qPrintable(item->objectName()));
+        // The note written for this band, broken into its lines as they were written.
+        const QString picture = item->objectName().mid(int(qstrlen("chart")));
+        QVERIFY2(written.contains(picture), qPrintable(picture));
+        QCOMPARE(box.text, written[picture]);
         for (const QString& line : box.text.split(QStringLiteral("\r\n")))
             QVERIFY2(line.size() <= 74 && !line.contains(u'\n'), qPrintable(line));
-        QVERIFY(!notes.contains(box.text));
-        notes << box.text;
+        notes << picture;
     }
-    QCOMPARE(notes.size(), 16);
+    // Every note written is for a band of the menu.
+    QCOMPARE(QSet<QString>(notes.cbegin(), notes.cend()), QSet<QString>(written.keyBegin(), written.keyEnd()));
 }
 
 int main(int argc, char** argv)

@@ -3,9 +3,13 @@
 #include "mivune/HarmonicsWindow.h"
 #include "pomarit/HorizonWindow.h"
 #include "swr/SwrWindow.h"
+#include "core/Calculators.h"
+#include "core/NumberText.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
+#include "suite/LocaleNumberFormat.h"
 #include "tests/support/Files.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/ScopedChanges.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -42,7 +46,25 @@ QStringList rowsOf(const tavrix::mivune::HarmonicsWindow& window)
     return rows;
 }
 
+// The rows the core's calculation gives for a frequency typed as `text`, second to eleventh
+// multiple (or divisor).
+QStringList coreRows(const char* text, tavrix::calculators::Direction direction)
+{
+    const tavrix::NumberFormat format = tavrix::ui::localeNumberFormat();
+    const long double frequency = tavrix::parseNumber(text, format);
+    QStringList rows;
+    for (int factor = 2; factor <= 11; ++factor)
+        rows << QString::fromStdString(tavrix::calculators::harmonicText(frequency, factor, direction, format));
+    return rows;
+}
+
 } // namespace
+
+#define VERIFY_LAID_OUT(window)                                                                    \
+    do {                                                                                           \
+        const QStringList faults = tavrix::test::layoutFaults(window);                             \
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));                 \
+    } while (false)
 
 class ToolWindowsTest : public QObject
 {
@@ -68,7 +90,7 @@ private:
 void ToolWindowsTest::swrOpensReadyAndCalculates()
 {
     auto window = shown<tavrix::swr::SwrWindow>();
-    QCOMPARE(window->size(), QSize(217, 121));
+    VERIFY_LAID_OUT(*window);
     QCOMPARE(window->windowTitle(), QStringLiteral("SWR Calculator"));
     QCOMPARE(window->forwardPowerEdit->text(), QStringLiteral("0"));
     QCOMPARE(window->resultLabel->text(), QStringLiteral("SWR is ?"));
@@ -82,6 +104,7 @@ void ToolWindowsTest::swrOpensReadyAndCalculates()
     QTest::keyClick(window->reversePowerEdit, Qt::Key_Return); // OK is the default button
     QCOMPARE(window->resultLabel->text(), QStringLiteral("SWR is 1.5:1"));
     QCOMPARE(QApplication::focusWidget(), window->reversePowerEdit); // the focus stays where it was
+    VERIFY_LAID_OUT(*window); // the result shows whole
 
     QTest::keyClicks(window->reversePowerEdit, "0");
     QCOMPARE(window->resultLabel->text(), QStringLiteral("SWR is ?"));
@@ -121,13 +144,14 @@ void ToolWindowsTest::swrTypedLettersAreDropped()
 void ToolWindowsTest::horizonFocusesTheHeightAndCalculates()
 {
     auto window = shown<tavrix::pomarit::HorizonWindow>();
-    QCOMPARE(window->size(), QSize(218, 122));
+    VERIFY_LAID_OUT(*window);
     QCOMPARE(QApplication::focusWidget(), window->heightEdit);
     QCOMPARE(window->heightEdit->selectedText(), QStringLiteral("0"));
     QTest::keyClicks(window->heightEdit, "1f00"); // replaces the selected "0"; the letter is dropped
     QCOMPARE(window->heightEdit->text(), QStringLiteral("100"));
     QTest::keyClick(window->heightEdit, Qt::Key_Return);
     QCOMPARE(window->resultLabel->text(), QStringLiteral("14.0 Miles to Radio Horizon."));
+    VERIFY_LAID_OUT(*window);
     QTest::keyClick(window->heightEdit, Qt::Key_Backspace);
     QCOMPARE(window->resultLabel->text(), QStringLiteral("? Miles to Radio Horizon."));
 
@@ -141,19 +165,23 @@ void ToolWindowsTest::horizonFocusesTheHeightAndCalculates()
 void ToolWindowsTest::harmonicsRowsAndTheirReset()
 {
     auto window = shown<tavrix::mivune::HarmonicsWindow>();
-    QCOMPARE(window->size(), QSize(210, 354));
+    VERIFY_LAID_OUT(*window);
     QCOMPARE(QApplication::focusWidget(), window->frequencyEdit);
     QVERIFY(window->upButton->isChecked());
     QTest::keyClicks(window->frequencyEdit, "14.2");
     QTest::keyClick(window->frequencyEdit, Qt::Key_Return);
-    const QStringList up{"28.400", "42.600", "56.800", "71.000", "85.200",
-                         "99.400", "113.600", "127.800", "142.000", "156.200"};
+    // Row by row what the calculation gives, the first row being twice the frequency.
+    const QStringList up = coreRows("14.2", tavrix::calculators::Direction::Up);
     QCOMPARE(rowsOf(*window), up);
+    QCOMPARE(window->rowLabels[0]->text(), QStringLiteral("28.400")); // 2 x 14.2
+    QCOMPARE(window->rowLabels[9]->text(), QStringLiteral("156.200")); // 11 x 14.2
+    VERIFY_LAID_OUT(*window);
 
     window->downButton->click(); // a new direction shows only at the next Calculate
     QCOMPARE(rowsOf(*window), up);
     QTest::mouseClick(window->calculateButton, Qt::LeftButton);
-    QCOMPARE(window->rowLabels[0]->text(), QStringLiteral("7.100"));
+    QCOMPARE(rowsOf(*window), coreRows("14.2", tavrix::calculators::Direction::Down));
+    QCOMPARE(window->rowLabels[0]->text(), QStringLiteral("7.100")); // 14.2 / 2
 
     QTest::keyClicks(window->frequencyEdit, "5");
     QCOMPARE(rowsOf(*window), QStringList(10, QString()));
