@@ -17,7 +17,12 @@ namespace tavrix {
 /// 1000 are taken as 1000.
 struct FontSize
 {
-    enum class Unit { Unchanged, Points, Pixels } unit = Unit::Unchanged;
+    enum class Unit
+    {
+        Unchanged,
+        Points,
+        Pixels
+    } unit = Unit::Unchanged;
     int value = 0;
 };
 FontSize fontSizeFromStored(int stored);
@@ -56,7 +61,8 @@ struct HostSettings
 
     /// What the host stores when it closes: its place and the ID's choices.
     static void writeChoices(SettingsFile& file, const IdCycle& cycle, int top, int left);
-    static void writeFont(SettingsFile& file, const std::string& family, int storedSize, Rgb color, FontStyles styles);
+    static void writeFont(SettingsFile& file, const std::string& family, int storedSize, Rgb color,
+                          FontStyles styles);
 };
 
 } // namespace tavrix

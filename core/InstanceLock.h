@@ -11,7 +11,8 @@ namespace tavrix {
 class InstanceLock
 {
 public:
-    enum class State {
+    enum class State
+    {
         Held,        ///< this process holds the lock
         HeldByOther, ///< another process holds it
         Unavailable, ///< the lock file cannot be opened (a read-only folder): no lock at all

@@ -23,7 +23,8 @@ QString prompt()
 std::optional<QString> untilValid(QWidget* parent, QString entry)
 {
     while (!checkCall(entry.toStdString())) {
-        const auto again = ui::dialogs().inputBox(parent, QStringLiteral("Callsign Not Valid."), prompt(), entry);
+        const auto again =
+            ui::dialogs().inputBox(parent, QStringLiteral("Callsign Not Valid."), prompt(), entry);
         if (!again)
             return std::nullopt;
         entry = *again;
@@ -43,8 +44,8 @@ std::optional<std::string> askFirst()
     if (!entry)
         return std::nullopt;
     if (entry->isEmpty()) {
-        boxes.message(nullptr, ui::MessageKind::Warning, QStringLiteral("No Callsign Entered Tavrix Will Now Exit."),
-                      ui::MessageButtons::Ok);
+        boxes.message(nullptr, ui::MessageKind::Warning,
+                      QStringLiteral("No Callsign Entered Tavrix Will Now Exit."), ui::MessageButtons::Ok);
         return std::nullopt;
     }
     const auto valid = untilValid(nullptr, *entry);
@@ -57,14 +58,17 @@ std::optional<std::string> askChange(QWidget* parent, const std::string& stored,
 {
     ui::Dialogs& boxes = ui::dialogs();
     const QString current = QString::fromStdString(stored);
-    QString entry = boxes.inputBox(parent, QStringLiteral("Callsign Input Box"), prompt(), current).value_or(current);
+    QString entry =
+        boxes.inputBox(parent, QStringLiteral("Callsign Input Box"), prompt(), current).value_or(current);
     if (entry.isEmpty())
         entry = current;
     const auto valid = untilValid(parent, entry);
     if (!valid || *valid == shown)
         return std::nullopt;
-    const QString question = QStringLiteral("Do You Want To Save ") + *valid + QStringLiteral("\r\nAs the Registered Callsign?");
-    if (boxes.message(parent, ui::MessageKind::Confirm, question, ui::MessageButtons::YesNo) != ui::Answer::Yes)
+    const QString question =
+        QStringLiteral("Do You Want To Save ") + *valid + QStringLiteral("\r\nAs the Registered Callsign?");
+    if (boxes.message(parent, ui::MessageKind::Confirm, question, ui::MessageButtons::YesNo) !=
+        ui::Answer::Yes)
         return std::nullopt;
     return toUpperAscii(valid->toStdString());
 }

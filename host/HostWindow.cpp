@@ -32,16 +32,17 @@ namespace keys = settings;
 using namespace std::chrono_literals;
 
 HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       m_executableDirectory(std::move(executableDirectory)),
       m_settings(keys::hostSettingsPath(m_executableDirectory)), m_player(player)
 {
     setObjectName(QStringLiteral("hostWindow"));
     setWindowTitle(QStringLiteral("Tavrix"));
     QIcon icon;
-    for (const char* name : {":/icons/mainicon.png", ":/icons/tavrix-48.png", ":/icons/tavrix-64.png",
-                             ":/icons/tavrix-128.png"})
+    for (const char* name :
+         {":/icons/mainicon.png", ":/icons/tavrix-48.png", ":/icons/tavrix-64.png", ":/icons/tavrix-128.png"})
         icon.addFile(QString::fromLatin1(name));
     setWindowIcon(icon);
 
@@ -69,8 +70,10 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player, QWi
     beaconTicker->setObjectName(QStringLiteral("beaconTicker"));
     tenMinuteTicker = new PreciseTicker(1000ms, this);
     tenMinuteTicker->setObjectName(QStringLiteral("tenMinuteTicker"));
-    connect(beaconTicker, &PreciseTicker::tick, this, [this] { ui::guarded(this, [this] { onBeaconTick(); }); });
-    connect(tenMinuteTicker, &PreciseTicker::tick, this, [this] { ui::guarded(this, [this] { onTenMinuteTick(); }); });
+    connect(beaconTicker, &PreciseTicker::tick, this,
+            [this] { ui::guarded(this, [this] { onBeaconTick(); }); });
+    connect(tenMinuteTicker, &PreciseTicker::tick, this,
+            [this] { ui::guarded(this, [this] { onTenMinuteTick(); }); });
 
     aboutDialog = new AboutDialog(this);
     buildTray();
@@ -78,7 +81,10 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player, QWi
     setFixedSize(290, 98 + menuBar()->sizeHint().height());
 
     beaconTimeDialog = new BeaconTimeDialog(
-        [this] { return m_settings.readInteger(keys::kSection, keys::BeaconTime.name, keys::kBeaconTimeDialogDefault); },
+        [this] {
+            return m_settings.readInteger(keys::kSection, keys::BeaconTime.name,
+                                          keys::kBeaconTimeDialogDefault);
+        },
         [this](int seconds) {
             m_cycle.setBeaconTime(seconds);
             keys::write(m_settings, keys::BeaconTime, seconds);
@@ -99,7 +105,8 @@ void HostWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
-QAction* HostWindow::addCommand(QMenu* menu, const char* name, const QString& caption, void (HostWindow::*command)())
+QAction* HostWindow::addCommand(QMenu* menu, const char* name, const QString& caption,
+                                void (HostWindow::*command)())
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -144,7 +151,8 @@ void HostWindow::buildMenus()
     QMenu* interval = submenu(settingsMenu, "intervalMenu", QStringLiteral("&Interval"));
     userDefinedAction = addCommand(interval, "userDefinedAction", QStringLiteral("User Define"),
                                    &HostWindow::chooseUserDefined);
-    tenMinutesAction = addCommand(interval, "tenMinutesAction", QStringLiteral("10 Minutes"), &HostWindow::chooseTenMinutes);
+    tenMinutesAction =
+        addCommand(interval, "tenMinutesAction", QStringLiteral("10 Minutes"), &HostWindow::chooseTenMinutes);
     radioGroup({userDefinedAction, tenMinutesAction});
 
     QMenu* soundType = submenu(settingsMenu, "soundTypeMenu", QStringLiteral("&Sound Type"));
@@ -153,12 +161,14 @@ void HostWindow::buildMenus()
     fileAction = addCommand(soundType, "fileAction", QStringLiteral("&File"), &HostWindow::chooseFile);
     radioGroup({voiceAction, cwAction, fileAction});
 
-    testSoundAction = addCommand(settingsMenu, "testSoundAction", QStringLiteral("Test S&ound"), &HostWindow::testSound);
+    testSoundAction =
+        addCommand(settingsMenu, "testSoundAction", QStringLiteral("Test S&ound"), &HostWindow::testSound);
     waveFileAction = addCommand(settingsMenu, "waveFileAction", QStringLiteral("Select &Wav File"),
                                 &HostWindow::selectWaveFile);
     callSignAction = addCommand(settingsMenu, "callSignAction", QStringLiteral("Change &Callsign"),
                                 &HostWindow::changeCallSign);
-    fontAction = addCommand(settingsMenu, "fontAction", QStringLiteral("Select &Font"), &HostWindow::selectFont);
+    fontAction =
+        addCommand(settingsMenu, "fontAction", QStringLiteral("Select &Font"), &HostWindow::selectFont);
     settingsMenu->addSeparator();
     aboutAction = addCommand(settingsMenu, "aboutAction", QStringLiteral("&About"), &HostWindow::showAbout);
     exitAction = settingsMenu->addAction(QStringLiteral("E&xit"));
@@ -232,7 +242,8 @@ void HostWindow::applyStoredFont(const CallSignFont& stored)
     QFont font = callSignLabel->font();
     if (stored.color) {
         QPalette palette = callSignLabel->palette();
-        palette.setColor(QPalette::WindowText, QColor(stored.color->red, stored.color->green, stored.color->blue));
+        palette.setColor(QPalette::WindowText,
+                         QColor(stored.color->red, stored.color->green, stored.color->blue));
         callSignLabel->setPalette(palette);
     }
     if (stored.size.unit == FontSize::Unit::Points)
@@ -354,16 +365,19 @@ void HostWindow::showFont(const QFont& font, const QColor& color)
 
 void HostWindow::selectFont()
 {
-    const ui::Dialogs::FontChoice current{callSignLabel->font(), callSignLabel->palette().color(QPalette::WindowText)};
+    const ui::Dialogs::FontChoice current{callSignLabel->font(),
+                                          callSignLabel->palette().color(QPalette::WindowText)};
     // Apply shows the font on the call sign and stores nothing.
-    const auto chosen = ui::dialogs().chooseFont(this, current, [this](const ui::Dialogs::FontChoice& choice) {
-        showFont(choice.font, choice.color);
-    });
+    const auto chosen =
+        ui::dialogs().chooseFont(this, current, [this](const ui::Dialogs::FontChoice& choice) {
+            showFont(choice.font, choice.color);
+        });
     if (!chosen)
         return;
     showFont(chosen->font, chosen->color);
     const QFont& font = chosen->font;
-    HostSettings::writeFont(m_settings, font.family().toStdString(), storedFontSize(font.pointSize(), font.pixelSize()),
+    HostSettings::writeFont(m_settings, font.family().toStdString(),
+                            storedFontSize(font.pointSize(), font.pixelSize()),
                             {chosen->color.red(), chosen->color.green(), chosen->color.blue()},
                             {font.bold(), font.italic(), font.underline(), font.strikeOut()});
 }
@@ -386,7 +400,8 @@ void HostWindow::changeEvent(QEvent* event)
     // Minimized, the host goes into the tray: its other windows close and the main window leaves
     // the screen and the task bar. Without a tray to come back from, it stays an ordinary
     // minimized window.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+        QSystemTrayIcon::isSystemTrayAvailable()) {
         aboutDialog->reject();
         beaconTimeDialog->reject();
         QTimer::singleShot(0, this, &QWidget::hide);
@@ -447,8 +462,8 @@ void HostWindow::showCycle()
 
     // A timer that already runs goes on without restarting.
     const IntervalTimer running = m_cycle.runningTimer();
-    for (auto [ticker, which] :
-         {std::pair{beaconTicker, IntervalTimer::Beacon}, std::pair{tenMinuteTicker, IntervalTimer::TenMinutes}}) {
+    for (auto [ticker, which] : {std::pair{beaconTicker, IntervalTimer::Beacon},
+                                 std::pair{tenMinuteTicker, IntervalTimer::TenMinutes}}) {
         if (running == which)
             ticker->start();
         else

@@ -46,7 +46,8 @@ public:
     QAction *onAction = nullptr, *offAction = nullptr;
     QAction *userDefinedAction = nullptr, *tenMinutesAction = nullptr;
     QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
-    QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr, *fontAction = nullptr;
+    QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr,
+            *fontAction = nullptr;
     QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
     PreciseTicker* beaconTicker = nullptr;
     PreciseTicker* tenMinuteTicker = nullptr;

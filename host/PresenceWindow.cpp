@@ -2,8 +2,8 @@
 #include "PresenceWindow.h"
 
 #include "core/PresenceMarker.h"
-#include "suite/X11Windows.h"
 #include "suite/QtText.h"
+#include "suite/X11Windows.h"
 
 namespace tavrix {
 

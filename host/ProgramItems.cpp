@@ -10,14 +10,16 @@
 
 namespace tavrix {
 
-void addProgramItems(QMenu* menu, QWidget* owner, const std::string& executableDirectory, const QString& nameSuffix)
+void addProgramItems(QMenu* menu, QWidget* owner, const std::string& executableDirectory,
+                     const QString& nameSuffix)
 {
     for (const ProgramItem& item : kProgramItems) {
         QAction* action = menu->addAction(QLatin1Char('&') + ui::toQString(item.word));
         action->setObjectName(ui::toQString(item.program) + nameSuffix);
-        QObject::connect(action, &QAction::triggered, owner, [owner, executableDirectory, program = item.program] {
-            ui::guarded(owner, [&] { launchProgram(program, executableDirectory); });
-        });
+        QObject::connect(action, &QAction::triggered, owner,
+                         [owner, executableDirectory, program = item.program] {
+                             ui::guarded(owner, [&] { launchProgram(program, executableDirectory); });
+                         });
     }
 }
 

@@ -10,8 +10,7 @@ namespace tavrix::ui {
 /// A window (`Base`: QWidget or QDialog) that runs onActivated() each time it becomes the
 /// program's active window; what that raises goes to the error box. Windows that must also run
 /// it where no window manager activates them call runActivated() from their showEvent.
-template <class Base>
-class ActivatedWindow : public Base
+template <class Base> class ActivatedWindow : public Base
 {
 public:
     using Base::Base;

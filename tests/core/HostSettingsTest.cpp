@@ -2,15 +2,15 @@
 // What the host stores and reads back, where its window opens, and the lock that keeps one
 // host to a folder.
 #include "core/HostSettings.h"
+
 #include "core/InstanceLock.h"
 #include "core/ScreenPlacement.h"
 #include "tests/support/Files.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace tavrix;
 
@@ -68,8 +68,8 @@ TEST(HostSettings, SoundTypeCodesAndFontSizes)
         FontSize::Unit unit;
         int value;
     } rows[] = {
-        {36, FontSize::Unit::Points, 36},     {-20, FontSize::Unit::Pixels, 20},
-        {0, FontSize::Unit::Unchanged, 0},    {5000, FontSize::Unit::Points, 1000},
+        {36, FontSize::Unit::Points, 36},      {-20, FontSize::Unit::Pixels, 20},
+        {0, FontSize::Unit::Unchanged, 0},     {5000, FontSize::Unit::Points, 1000},
         {-5000, FontSize::Unit::Pixels, 1000}, {INT_MIN, FontSize::Unit::Pixels, 1000},
     };
     for (const auto& row : rows) {

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The host's settings commands, its launcher and its tray menu, with scripted dialogs.
 #include "AboutDialog.h"
-#include "Launcher.h"
+#include "BeaconTimeDialog.h"
 #include "HostWindow.h"
+#include "Launcher.h"
 #include "TrayIcon.h"
 #include "core/Error.h"
-#include "BeaconTimeDialog.h"
 #include "core/SettingsFile.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
-#include "tests/support/ScopedChanges.h"
 #include "tests/support/Files.h"
 #include "tests/support/LayoutChecks.h"
+#include "tests/support/ScopedChanges.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/XvfbServer.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The host's main window on Qt's offscreen platform: start-up against prepared settings files,
 // the commands, the close, and what the announcements play.
-#include "HostWindow.h"
 #include "BeaconTimeDialog.h"
+#include "HostWindow.h"
 #include "PreciseTicker.h"
 #include "core/SettingsFile.h"
 #include "suite/Application.h"

@@ -38,7 +38,8 @@ private:
 class ScopedWorkingDirectory
 {
 public:
-    explicit ScopedWorkingDirectory(const std::filesystem::path& folder) : m_old(std::filesystem::current_path())
+    explicit ScopedWorkingDirectory(const std::filesystem::path& folder)
+        : m_old(std::filesystem::current_path())
     {
         std::filesystem::current_path(folder);
     }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SWR, radio horizon and harmonics windows on Qt's offscreen platform.
-#include "mivune/HarmonicsWindow.h"
-#include "pomarit/HorizonWindow.h"
-#include "swr/SwrWindow.h"
 #include "core/Calculators.h"
 #include "core/NumberText.h"
+#include "mivune/HarmonicsWindow.h"
+#include "pomarit/HorizonWindow.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
 #include "suite/LocaleNumberFormat.h"
+#include "swr/SwrWindow.h"
 #include "tests/support/Files.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/ScopedChanges.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OhmsLawWindow.h"
 
+#include "AntennaLengthDialog.h"
+#include "FeedLineLossDialog.h"
+#include "FormulaDialog.h"
+#include "FormulaHotspot.h"
 #include "JpegDecoder.h"
 #include "OhmsLawAboutDialog.h"
-#include "AntennaLengthDialog.h"
-#include "FormulaHotspot.h"
-#include "FormulaDialog.h"
 #include "ResistorCodeDialog.h"
-#include "FeedLineLossDialog.h"
 #include "core/OhmsLaw.h"
 #include "core/ReferenceTables.h"
 #include "suite/Dialogs.h"

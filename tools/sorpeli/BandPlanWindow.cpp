@@ -6,8 +6,8 @@
 #include "core/SettingsKeys.h"
 #include "suite/Dialogs.h"
 #include "suite/ErrorBox.h"
-#include "suite/ToolFrame.h"
 #include "suite/QtText.h"
+#include "suite/ToolFrame.h"
 
 #include <QAction>
 #include <QEvent>

@@ -2,8 +2,8 @@
 // Sorpeli, the band plan viewer of the Tavrix suite.
 #include "BandPlanWindow.h"
 #include "core/Maker.h"
-#include "suite/RunTool.h"
 #include "suite/QtText.h"
+#include "suite/RunTool.h"
 
 int main(int argc, char** argv)
 {
