@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegDecoder.h"
 
+#include <QSysInfo>
+
 #include <climits>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
@@ -56,13 +58,15 @@ bool readPicture(std::span<const unsigned char> bytes, QImage& image)
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_RGB; // grey pictures come out as colour too
+    // Straight into the 32-bit form the screen takes, blue first in memory on a little-endian
+    // machine, the fourth byte 0xFF; grey pictures come out as colour too.
+    info.out_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_start_decompress(&info);
-    if (info.output_components != 3) {
+    if (info.output_components != 4) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+    image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
     if (image.isNull()) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -85,7 +89,7 @@ QImage decodeJpeg(std::span<const unsigned char> bytes)
     QImage image;
     if (!readPicture(bytes, image))
         return {};
-    return image.convertToFormat(QImage::Format_RGB32);
+    return image;
 }
 
 } // namespace tavrix::quellor
