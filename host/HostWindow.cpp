@@ -75,23 +75,30 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player, QWi
     connect(tenMinuteTicker, &PreciseTicker::tick, this,
             [this] { ui::guarded(this, [this] { onTenMinuteTick(); }); });
 
-    aboutDialog = new AboutDialog(this);
     buildTray();
     buildMenus();
     setFixedSize(290, 98 + menuBar()->sizeHint().height());
+    // The beacon time and about boxes are made the first time they open: made here, they would
+    // load their own fonts at every start while nobody looks at them.
+}
 
-    beaconTimeDialog = new BeaconTimeDialog(
-        [this] {
-            return m_settings.readInteger(keys::kSection, keys::BeaconTime.name,
-                                          keys::kBeaconTimeDialogDefault);
-        },
-        [this](int seconds) {
-            m_cycle.setBeaconTime(seconds);
-            keys::write(m_settings, keys::BeaconTime, seconds);
-            m_cycle.acceptBeaconTime(seconds);
-            showProgress();
-        },
-        this);
+BeaconTimeDialog* HostWindow::openedBeaconTimeDialog()
+{
+    if (!beaconTimeDialog) {
+        beaconTimeDialog = new BeaconTimeDialog(
+            [this] {
+                return m_settings.readInteger(keys::kSection, keys::BeaconTime.name,
+                                              keys::kBeaconTimeDialogDefault);
+            },
+            [this](int seconds) {
+                m_cycle.setBeaconTime(seconds);
+                keys::write(m_settings, keys::BeaconTime, seconds);
+                m_cycle.acceptBeaconTime(seconds);
+                showProgress();
+            },
+            this);
+    }
+    return beaconTimeDialog;
 }
 
 HostWindow::~HostWindow() = default;
@@ -302,7 +309,7 @@ void HostWindow::chooseUserDefined()
     m_cycle.userDefine();
     showCycle();
     showStateLine();
-    beaconTimeDialog->exec();
+    openedBeaconTimeDialog()->exec();
 }
 
 void HostWindow::chooseTenMinutes()
@@ -384,6 +391,8 @@ void HostWindow::selectFont()
 
 void HostWindow::showAbout()
 {
+    if (!aboutDialog)
+        aboutDialog = new AboutDialog(this);
     aboutDialog->exec();
 }
 
@@ -402,8 +411,9 @@ void HostWindow::changeEvent(QEvent* event)
     // minimized window.
     if (event->type() == QEvent::WindowStateChange && isMinimized() &&
         QSystemTrayIcon::isSystemTrayAvailable()) {
-        aboutDialog->reject();
-        beaconTimeDialog->reject();
+        for (QDialog* box : {static_cast<QDialog*>(aboutDialog), static_cast<QDialog*>(beaconTimeDialog)})
+            if (box)
+                box->reject();
         QTimer::singleShot(0, this, &QWidget::hide);
     }
 }

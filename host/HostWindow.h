@@ -51,6 +51,7 @@ public:
     QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
     PreciseTicker* beaconTicker = nullptr;
     PreciseTicker* tenMinuteTicker = nullptr;
+    /// Made the first time each opens; null until then.
     BeaconTimeDialog* beaconTimeDialog = nullptr;
     AboutDialog* aboutDialog = nullptr;
     TrayIcon* tray = nullptr;
@@ -85,6 +86,7 @@ protected:
 private:
     void buildMenus();
     void buildTray();
+    BeaconTimeDialog* openedBeaconTimeDialog();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption, void (HostWindow::*command)());
     /// Runs a command; whatever it raises goes to the error box, and the menus then show the
     /// choices as they are (a radio item Qt checked by itself is put right).

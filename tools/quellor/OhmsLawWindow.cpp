@@ -59,6 +59,16 @@ const std::array<SpotRow, 13> kSpots{{
     {{136, 16, 129, 17}, 0, "", Qt::white, 3, true, false},
 }};
 
+// A window of the calculator, made the first time it opens and kept from then on, so that it
+// comes back where it was last closed.
+template <class Dialog>
+Dialog* opened(Dialog*& dialog, QWidget* owner)
+{
+    if (!dialog)
+        dialog = new Dialog(owner);
+    return dialog;
+}
+
 } // namespace
 
 OhmsLawWindow::OhmsLawWindow(std::span<const unsigned char> picture)
@@ -74,11 +84,8 @@ OhmsLawWindow::OhmsLawWindow(std::span<const unsigned char> picture)
     mainMenu->setGeometry(0, 0, kClientSize.width(), menuHeight);
     wheelArea->setGeometry(QRect(QPoint(0, menuHeight), kClientSize));
     setFixedSize(kClientSize.width(), kClientSize.height() + menuHeight);
-
-    aboutDialog = new OhmsLawAboutDialog(this);
-    antennaLengthDialog = new AntennaLengthDialog(this);
-    feedLineLossDialog = new FeedLineLossDialog(this);
-    resistorCodeDialog = new ResistorCodeDialog(this);
+    // The table and about windows are made the first time they open (see opened()): made here,
+    // they would cost every start their fonts and grids while nobody looks at them.
 }
 
 void OhmsLawWindow::buildMenu()
@@ -223,22 +230,22 @@ void OhmsLawWindow::exitProgram()
 
 void OhmsLawWindow::showFeedLineLoss()
 {
-    feedLineLossDialog->exec();
+    opened(feedLineLossDialog, this)->exec();
 }
 
 void OhmsLawWindow::showResistorCodes()
 {
-    resistorCodeDialog->exec();
+    opened(resistorCodeDialog, this)->exec();
 }
 
 void OhmsLawWindow::showAntennaLength()
 {
-    antennaLengthDialog->exec();
+    opened(antennaLengthDialog, this)->exec();
 }
 
 void OhmsLawWindow::showAbout()
 {
-    aboutDialog->exec();
+    opened(aboutDialog, this)->exec();
 }
 
 } // namespace tavrix::quellor

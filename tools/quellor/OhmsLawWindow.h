@@ -64,6 +64,7 @@ public:
     /// The twelve formulas clockwise from twelve o'clock, then the title.
     std::array<FormulaHotspot*, 13> hotspots{};
 
+    /// Made the first time each opens; null until then.
     OhmsLawAboutDialog* aboutDialog = nullptr;
     AntennaLengthDialog* antennaLengthDialog = nullptr;
     FeedLineLossDialog* feedLineLossDialog = nullptr;
