@@ -27,7 +27,8 @@ int& preferX11(int& argc)
 }
 
 // A signal handler may do next to nothing: it writes the signal to a socket that the event
-// loop watches, and the closing happens there.
+// loop watches, and the closing happens there. Neither end blocks: a flood of signals never
+// stalls the handler.
 int g_signalSocket[2] = {-1, -1};
 
 void onTerminationSignal(int signalNumber)
@@ -56,7 +57,7 @@ void Application::closeOnTermination(QWidget* window)
         QCoreApplication::quit();
     };
     connect(this, &QGuiApplication::commitDataRequest, this, closeAndQuit);
-    if (g_signalSocket[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSocket) != 0)
+    if (g_signalSocket[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalSocket) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [closeAndQuit] {
