@@ -279,7 +279,7 @@ void HostWindow::closeEvent(QCloseEvent* event)
 void HostWindow::turnOn()
 {
     m_cycle.on();
-    tray->showIdState(true);
+    tray->showPicture(true);
     showCycle();
     showStateLine();
 }
@@ -287,7 +287,7 @@ void HostWindow::turnOn()
 void HostWindow::turnOff()
 {
     m_cycle.off();
-    tray->showIdState(false);
+    tray->showPicture(false);
     // Announcements play to their end within their tick, so no sound is left to stop here.
     showCycle();
     showStateLine();
@@ -299,7 +299,7 @@ void HostWindow::reset()
     beaconTicker->stop();
     tenMinuteTicker->stop();
     m_cycle.reset();
-    tray->showIdState(true);
+    tray->showPicture(true);
     showCycle();
     showStateLine();
 }

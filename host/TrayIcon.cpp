@@ -44,16 +44,15 @@ TrayIcon::TrayIcon(QWidget* owner, const std::string& executableDirectory) : QOb
     icon->show();
 }
 
-void TrayIcon::showIdState(bool on)
+void TrayIcon::showPicture(bool idOn)
 {
-    icon->setIcon(QIcon(on ? QStringLiteral(":/icons/ht2.png") : QStringLiteral(":/icons/ht.png")));
-    showCheckMarks(on);
+    icon->setIcon(QIcon(idOn ? QStringLiteral(":/icons/ht2.png") : QStringLiteral(":/icons/ht.png")));
 }
 
-void TrayIcon::showCheckMarks(bool on)
+void TrayIcon::showCheckMarks(bool idOn)
 {
-    onAction->setChecked(on);
-    offAction->setChecked(!on);
+    onAction->setChecked(idOn);
+    offAction->setChecked(!idOn);
 }
 
 } // namespace tavrix

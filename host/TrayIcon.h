@@ -20,10 +20,10 @@ class TrayIcon : public QObject
 public:
     TrayIcon(QWidget* owner, const std::string& executableDirectory);
 
-    /// The picture and the menu's check marks follow the ID.
-    void showIdState(bool on);
-    /// Until the ID is first switched, the tray shows the host's own picture.
-    void showCheckMarks(bool on);
+    /// The picture follows the ID; until the ID is first switched it is the host's own.
+    void showPicture(bool idOn);
+    /// The On/Off items' check marks.
+    void showCheckMarks(bool idOn);
 
     QSystemTrayIcon* icon = nullptr;
     QMenu* menu = nullptr;

@@ -3,8 +3,8 @@
 
 #include "ApplicationTitle.h"
 #include "Dialogs.h"
+#include "QtText.h"
 #include "core/Error.h"
-#include "suite/QtText.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ namespace tavrix::ui {
 void showErrorBox(QWidget* parent, std::string_view message)
 {
     const std::string text = errorBoxText(message);
-    dialogs().errorBox(parent, applicationTitle(), ui::toQString(text));
+    dialogs().errorBox(parent, applicationTitle(), toQString(text));
 }
 
 } // namespace tavrix::ui
