@@ -55,6 +55,19 @@ inline constexpr IntegerKey FontSize{"Font_Size", Owner::Host, 36};
 inline constexpr TextKey FontName{"Font_Name", Owner::Host, "Arial"};
 inline constexpr TextKey FontStyle{"Font_Style", Owner::Host, ""};
 
+// The station's sound output and keying. Each is absent from files written before the host
+// could key a transmitter; absent means what those files got: the default device at full level,
+// no keying.
+inline constexpr TextKey SoundDevice{"Sound_Device", Owner::Host, ""};
+inline constexpr IntegerKey SoundLevel{"Sound_Level", Owner::Host, 100};
+inline constexpr TextKey PttMethod{"PTT_Method", Owner::Host, "None"};
+inline constexpr IntegerKey RigModel{"Rig_Model", Owner::Host, 0};
+inline constexpr TextKey RigPort{"Rig_Port", Owner::Host, ""};
+inline constexpr TextKey RigBaud{"Rig_Baud", Owner::Host, ""};
+inline constexpr TextKey PttPort{"PTT_Port", Owner::Host, ""};
+inline constexpr IntegerKey PttLead{"PTT_Lead", Owner::Host, 200};
+inline constexpr IntegerKey PttTail{"PTT_Tail", Owner::Host, 100};
+
 inline constexpr std::string_view kOn = "On";
 inline constexpr std::string_view kOff = "Off";
 
@@ -69,6 +82,8 @@ inline constexpr PositionKeys PomaritPosition{{"RHTop", Owner::Pomarit, 100}, {"
 inline constexpr std::array kAllKeyNames{
     CallSign.name, Timer.name, Beacon.name, BeaconTime.name, SoundType.name, WavFile.name,
     FontColor.name, FontSize.name, FontName.name, FontStyle.name,
+    SoundDevice.name, SoundLevel.name, PttMethod.name, RigModel.name, RigPort.name, RigBaud.name,
+    PttPort.name, PttLead.name, PttTail.name,
     HostPosition.top.name, HostPosition.left.name, QuellorPosition.top.name, QuellorPosition.left.name,
     MivunePosition.top.name, MivunePosition.left.name, SorpeliPosition.top.name, SorpeliPosition.left.name,
     SwrPosition.top.name, SwrPosition.left.name, PomaritPosition.top.name, PomaritPosition.left.name,

@@ -17,7 +17,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
   libsndfile1-dev libasound2-dev libasound2-plugins
-  libjpeg-dev
+  libjpeg-dev libhamlib-dev
   fonts-liberation fonts-dejavu-core
 )
 # Testing and benchmarking, on top.
@@ -27,6 +27,7 @@ test_packages=(
   pulseaudio pulseaudio-utils alsa-utils
   locales lintian
   pocketsphinx pocketsphinx-en-us sox
+  libhamlib-utils socat
 )
 # Number texts are checked under a locale with a decimal comma too.
 test_locale=de_DE.UTF-8

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StationSettings.h"
+
+#include "IntegerText.h"
+#include "SettingsKeys.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace tavrix {
+
+namespace keys = settings;
+
+namespace {
+
+constexpr std::array<std::pair<PttMethod, std::string_view>, 6> kMethodWords{{
+    {PttMethod::None, "None"},
+    {PttMethod::Cat, "CAT"},
+    {PttMethod::Rts, "RTS"},
+    {PttMethod::Dtr, "DTR"},
+    {PttMethod::Cm108, "CM108"},
+    {PttMethod::Gpio, "GPIO"},
+}};
+
+} // namespace
+
+SoundOutput SoundOutput::read(const SettingsFile& file)
+{
+    SoundOutput output;
+    if (std::string device = keys::read(file, keys::SoundDevice); !device.empty())
+        output.device = std::move(device);
+    output.level = std::clamp(keys::read(file, keys::SoundLevel), 0, 100);
+    return output;
+}
+
+void SoundOutput::write(SettingsFile& file) const
+{
+    keys::write(file, keys::SoundDevice, device);
+    keys::write(file, keys::SoundLevel, std::clamp(level, 0, 100));
+}
+
+std::string_view pttMethodWord(PttMethod method)
+{
+    for (const auto& [each, word] : kMethodWords)
+        if (each == method)
+            return word;
+    return "None";
+}
+
+PttMethod pttMethodFromWord(std::string_view word)
+{
+    for (const auto& [method, each] : kMethodWords)
+        if (each == word)
+            return method;
+    return PttMethod::None;
+}
+
+TransmitterSettings TransmitterSettings::read(const SettingsFile& file)
+{
+    TransmitterSettings stored;
+    stored.method = pttMethodFromWord(keys::read(file, keys::PttMethod));
+    stored.rigModel = std::max(0, keys::read(file, keys::RigModel));
+    stored.rigPort = keys::read(file, keys::RigPort);
+    if (const auto baud = parseInteger(keys::read(file, keys::RigBaud)); baud && *baud > 0)
+        stored.rigBaud = *baud;
+    stored.pttPort = keys::read(file, keys::PttPort);
+    stored.leadMs = std::clamp(keys::read(file, keys::PttLead), 0, kLongestDelayMs);
+    stored.tailMs = std::clamp(keys::read(file, keys::PttTail), 0, kLongestDelayMs);
+    return stored;
+}
+
+void TransmitterSettings::write(SettingsFile& file) const
+{
+    keys::write(file, keys::PttMethod, pttMethodWord(method));
+    keys::write(file, keys::RigModel, rigModel);
+    keys::write(file, keys::RigPort, rigPort);
+    // An empty speed reads back as none: the model's own.
+    keys::write(file, keys::RigBaud, rigBaud ? std::to_string(*rigBaud) : std::string());
+    keys::write(file, keys::PttPort, pttPort);
+    keys::write(file, keys::PttLead, std::clamp(leadMs, 0, kLongestDelayMs));
+    keys::write(file, keys::PttTail, std::clamp(tailMs, 0, kLongestDelayMs));
+}
+
+} // namespace tavrix

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SettingsFile.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrix {
+
+/// Where the host's announcements go: an ALSA playback device, at a level the operator sets to
+/// suit the rig's audio input.
+struct SoundOutput
+{
+    static constexpr std::string_view kDefaultDevice = "default";
+    std::string device{kDefaultDevice};
+    int level = 100; ///< 0 (silent) to 100 (as recorded)
+
+    static SoundOutput read(const SettingsFile& file);
+    void write(SettingsFile& file) const;
+};
+
+/// How the transmitter is keyed for an announcement.
+enum class PttMethod
+{
+    None,  ///< nothing is keyed: VOX, or sound only
+    Cat,   ///< the rig's own command, over its control port or a rigctld
+    Rts,   ///< a serial port's RTS line
+    Dtr,   ///< a serial port's DTR line
+    Cm108, ///< the GPIO pin of a USB sound card's CM108 chip
+    Gpio,  ///< a GPIO pin of the computer
+};
+
+/// The stored word of a method ("None", "CAT", "RTS", "DTR", "CM108", "GPIO").
+std::string_view pttMethodWord(PttMethod method);
+/// A stored word's method; an unknown word keys nothing.
+PttMethod pttMethodFromWord(std::string_view word);
+
+struct TransmitterSettings
+{
+    static constexpr int kDefaultLeadMs = 200;
+    static constexpr int kDefaultTailMs = 100;
+    /// Lead and tail are kept to 0 .. this many milliseconds.
+    static constexpr int kLongestDelayMs = 5000;
+
+    PttMethod method = PttMethod::None;
+    /// hamlib's model number; 0 when none is stored, which keys a serial line or pin without
+    /// any rig behind it. Model 2 reaches a rigctld over the network.
+    int rigModel = 0;
+    std::string rigPort;         ///< a serial device such as /dev/ttyUSB0, or host:port of a rigctld
+    std::optional<int> rigBaud;  ///< nothing: the model's own speed
+    std::string pttPort;         ///< the device for RTS, DTR or CM108, or the GPIO pin
+    int leadMs = kDefaultLeadMs; ///< from keying to the first sound
+    int tailMs = kDefaultTailMs; ///< from the last sound to unkeying
+
+    bool keys() const { return method != PttMethod::None; }
+
+    static TransmitterSettings read(const SettingsFile& file);
+    void write(SettingsFile& file) const;
+};
+
+} // namespace tavrix
