@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The station's sound output and keying: what is stored, and the order and deadlines of keying
+// around one announcement.
+#include "core/KeyingPlan.h"
+#include "core/Samples.h"
+#include "core/StationSettings.h"
+#include "tests/support/Files.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace tavrix;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(StationSettings, AFileWithoutTheKeysPlaysOnTheDefaultDeviceAndKeysNothing)
+{
+    const std::string dir = test::makeTempFolder("tavrix-station");
+    ASSERT_FALSE(dir.empty());
+    std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=Q1XY\nTimer=On\n";
+    const SettingsFile file(dir + "tavrix.ini");
+    const SoundOutput output = SoundOutput::read(file);
+    EXPECT_EQ(output.device, "default");
+    EXPECT_EQ(output.level, 100);
+    const TransmitterSettings keying = TransmitterSettings::read(file);
+    EXPECT_FALSE(keying.keys());
+    EXPECT_EQ(keying.rigModel, 0);
+    EXPECT_FALSE(keying.rigBaud.has_value());
+    EXPECT_EQ(keying.leadMs, 200);
+    EXPECT_EQ(keying.tailMs, 100);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StationSettings, WhatIsWrittenReadsBack)
+{
+    const std::string dir = test::makeTempFolder("tavrix-station");
+    ASSERT_FALSE(dir.empty());
+    SettingsFile file(dir + "tavrix.ini");
+    SoundOutput{"plughw:CARD=CODEC,DEV=0", 35}.write(file);
+    TransmitterSettings keying;
+    keying.method = PttMethod::Cat;
+    keying.rigModel = 2;
+    keying.rigPort = "127.0.0.1:4532";
+    keying.rigBaud = 9600;
+    keying.leadMs = 0;
+    keying.tailMs = 350;
+    keying.write(file);
+
+    const SoundOutput output = SoundOutput::read(file);
+    EXPECT_EQ(output.device, "plughw:CARD=CODEC,DEV=0");
+    EXPECT_EQ(output.level, 35);
+    const TransmitterSettings back = TransmitterSettings::read(file);
+    EXPECT_EQ(back.method, PttMethod::Cat);
+    EXPECT_EQ(back.rigModel, 2);
+    EXPECT_EQ(back.rigPort, "127.0.0.1:4532");
+    EXPECT_EQ(back.rigBaud, 9600);
+    EXPECT_EQ(back.leadMs, 0);
+    EXPECT_EQ(back.tailMs, 350);
+    const std::string text = test::readFile(dir + "tavrix.ini");
+    EXPECT_NE(text.find("PTT_Method=CAT\n"), std::string::npos);
+    EXPECT_NE(text.find("Sound_Device=plughw:CARD=CODEC,DEV=0\n"), std::string::npos);
+
+    // Back to the model's own speed: the stored speed empties and reads as none.
+    keying.rigBaud.reset();
+    keying.write(file);
+    EXPECT_FALSE(TransmitterSettings::read(file).rigBaud.has_value());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StationSettings, ValuesOutOfRangeOrUnreadableFallBackSafely)
+{
+    struct Case
+    {
+        const char* lines;
+        int level;
+        PttMethod method;
+        int lead;
+        std::optional<int> baud;
+    };
+    const Case cases[] = {
+        {"Sound_Level=150\nPTT_Lead=-5\n", 100, PttMethod::None, 0, {}},
+        {"Sound_Level=-1\nPTT_Lead=999999\n", 0, PttMethod::None, 5000, {}},
+        {"Sound_Level=loud\nPTT_Method=cat\n", 100, PttMethod::None, 200, {}}, // words are exact
+        {"PTT_Method=RTS\nRig_Baud=fast\n", 100, PttMethod::Rts, 200, {}},
+        {"PTT_Method=CM108\nRig_Baud=0\n", 100, PttMethod::Cm108, 200, {}},
+        {"PTT_Method=GPIO\nRig_Baud=38400\n", 100, PttMethod::Gpio, 200, 38400},
+    };
+    const std::string dir = test::makeTempFolder("tavrix-station");
+    ASSERT_FALSE(dir.empty());
+    for (const Case& c : cases) {
+        std::ofstream(dir + "tavrix.ini") << "[Settings]\n" << c.lines;
+        const SettingsFile file(dir + "tavrix.ini");
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(SoundOutput::read(file).level, c.level);
+        const TransmitterSettings keying = TransmitterSettings::read(file);
+        EXPECT_EQ(keying.method, c.method);
+        EXPECT_EQ(keying.leadMs, c.lead);
+        EXPECT_EQ(keying.rigBaud, c.baud);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+/// A clock that moves only when the announcement waits or plays, and a record of what it did when.
+class ScriptedPorts : public AnnouncementPorts
+{
+public:
+    Clock::time_point now() const override { return m_now; }
+    bool waitUntil(Clock::time_point when) override
+    {
+        if (stopAt && *stopAt <= when) {
+            m_now = std::max(m_now, *stopAt);
+            return false;
+        }
+        m_now = std::max(m_now, when);
+        return true;
+    }
+    std::optional<std::string> setKeyed(bool keyed) override
+    {
+        log.push_back({at(), keyed ? "key" : "unkey"});
+        return keyed ? keyError : unkeyError;
+    }
+    std::optional<std::string> play(Clock::time_point deadline) override
+    {
+        log.push_back({at(), "play"});
+        deadlineAt = deadline - m_start;
+        if (soundError)
+            return soundError;
+        Clock::time_point end = hangs ? deadline : m_now + soundLength;
+        if (stopAt && *stopAt < end)
+            end = *stopAt; // the player notices a stop within its own slice
+        m_now = end;
+        log.push_back({at(), "played"});
+        return std::nullopt;
+    }
+
+    struct Event
+    {
+        Clock::duration at;
+        std::string what;
+        bool operator==(const Event&) const = default;
+    };
+    Clock::duration at() const { return m_now - m_start; }
+
+    std::vector<Event> log;
+    Clock::duration soundLength = 3s;
+    Clock::duration deadlineAt{};
+    std::optional<Clock::time_point> stopAt;
+    std::optional<std::string> keyError, unkeyError, soundError;
+    bool hangs = false;
+
+    Clock::time_point start() const { return m_start; }
+
+private:
+    Clock::time_point m_start = Clock::time_point() + 1h;
+    Clock::time_point m_now = m_start;
+};
+
+using Event = ScriptedPorts::Event;
+const KeyingPlan kKeyed{true, 200ms, 100ms};
+
+TEST(KeyingPlan, KeysLeadsPlaysTailsAndUnkeys)
+{
+    ScriptedPorts ports;
+    const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
+    EXPECT_EQ(ports.log, (std::vector<Event>{{0ms, "key"}, {200ms, "play"}, {3200ms, "played"}, {3300ms, "unkey"}}));
+    EXPECT_EQ(report.keying, AnnouncementReport::Keying::Keyed);
+    EXPECT_FALSE(report.stopped);
+    EXPECT_FALSE(report.soundError);
+    // The sound may run late by the guard's margin, never more.
+    EXPECT_EQ(ports.deadlineAt, 200ms + 3s + KeyingPlan::kGuardMargin);
+}
+
+TEST(KeyingPlan, WithoutKeyingTheSoundPlaysAtOnce)
+{
+    ScriptedPorts ports;
+    const AnnouncementReport report = runAnnouncement(ports, KeyingPlan{false, 200ms, 100ms}, ports.soundLength);
+    EXPECT_EQ(ports.log, (std::vector<Event>{{0ms, "play"}, {3s, "played"}}));
+    EXPECT_EQ(report.keying, AnnouncementReport::Keying::None);
+}
+
+TEST(KeyingPlan, AStuckSoundIsCutAtTheGuardAndTheTransmitterUnkeyedByIt)
+{
+    ScriptedPorts ports;
+    ports.hangs = true;
+    runAnnouncement(ports, kKeyed, ports.soundLength);
+    ASSERT_FALSE(ports.log.empty());
+    EXPECT_EQ(ports.log.back(), (Event{200ms + 3s + 100ms + KeyingPlan::kGuardMargin, "unkey"}));
+}
+
+TEST(KeyingPlan, FailuresAreReportedAndNeverHoldTheSoundBack)
+{
+    {
+        SCOPED_TRACE("keying fails: the sound still goes out at once, VOX may carry it");
+        ScriptedPorts ports;
+        ports.keyError = "rigctld at 127.0.0.1:4532 does not answer";
+        const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
+        EXPECT_EQ(ports.log, (std::vector<Event>{{0ms, "key"}, {0ms, "play"}, {3s, "played"}}));
+        EXPECT_EQ(report.keying, AnnouncementReport::Keying::Failed);
+        EXPECT_EQ(report.keyingError, "rigctld at 127.0.0.1:4532 does not answer");
+    }
+    {
+        SCOPED_TRACE("the sound fails: unkeyed at once, without the tail");
+        ScriptedPorts ports;
+        ports.soundError = "The sound device \"x\" does not exist.";
+        const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
+        EXPECT_EQ(ports.log, (std::vector<Event>{{0ms, "key"}, {200ms, "play"}, {200ms, "unkey"}}));
+        EXPECT_EQ(report.soundError, ports.soundError);
+        EXPECT_EQ(report.keying, AnnouncementReport::Keying::Keyed);
+    }
+    {
+        SCOPED_TRACE("unkeying fails");
+        ScriptedPorts ports;
+        ports.unkeyError = "no answer";
+        const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
+        EXPECT_EQ(report.keying, AnnouncementReport::Keying::Failed);
+        EXPECT_EQ(report.keyingError, "no answer");
+    }
+}
+
+TEST(KeyingPlan, AStopUnkeysAtOnceWhereverItComes)
+{
+    struct Case
+    {
+        std::chrono::milliseconds stop;
+        std::vector<Event> log;
+    };
+    const Case cases[] = {
+        {100ms, {{0ms, "key"}, {100ms, "unkey"}}},                                        // in the lead
+        {1500ms, {{0ms, "key"}, {200ms, "play"}, {1500ms, "played"}, {1500ms, "unkey"}}}, // in the sound
+        {3250ms, {{0ms, "key"}, {200ms, "play"}, {3200ms, "played"}, {3250ms, "unkey"}}}, // in the tail
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop.count());
+        ScriptedPorts ports;
+        ports.stopAt = ports.start() + c.stop;
+        const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
+        EXPECT_EQ(ports.log, c.log);
+        EXPECT_TRUE(report.stopped);
+    }
+}
+
+TEST(Samples, AToneHasItsPitchLengthAndSoftEdges)
+{
+    const Samples tone = makeTone(1000.0, 400ms, 0.5, 48000);
+    ASSERT_EQ(tone.mono.size(), 19200u);
+    EXPECT_EQ(tone.length(), 400ms);
+    // Both ends start from silence and reach full level only after the 5 ms edge.
+    EXPECT_EQ(tone.mono.front(), 0);
+    EXPECT_LE(std::abs(tone.mono.back()), 50);
+    int firstEdgePeak = 0, middlePeak = 0;
+    for (std::size_t i = 0; i < 48; ++i) // the first millisecond
+        firstEdgePeak = std::max(firstEdgePeak, std::abs(int(tone.mono[i])));
+    for (std::size_t i = 9600; i < 9648; ++i)
+        middlePeak = std::max(middlePeak, std::abs(int(tone.mono[i])));
+    EXPECT_LT(firstEdgePeak, middlePeak / 10);
+    EXPECT_NEAR(middlePeak, 16384, 100);
+    // 1000 Hz: 400 rising zero crossings in 0.4 s.
+    int crossings = 0;
+    for (std::size_t i = 1; i < tone.mono.size(); ++i)
+        crossings += tone.mono[i - 1] < 0 && tone.mono[i] >= 0;
+    EXPECT_NEAR(crossings, 400, 1);
+}
+
+} // namespace
