@@ -42,10 +42,11 @@ void SixLetterAnnouncement(benchmark::State& state)
         summed += std::round(seconds * 22050) / 22050;
     }
     tavrix::AlsaPlayer player(dir + "alert.wav");
+    const std::vector<tavrix::Sound> sounds(letters.begin(), letters.end());
     double beyond = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        player.play(letters);
+        player.play(sounds, {});
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);

@@ -16,6 +16,7 @@ struct SoundOutput
     static constexpr std::string_view kDefaultDevice = "default";
     std::string device{kDefaultDevice};
     int level = 100; ///< 0 (silent) to 100 (as recorded)
+    bool operator==(const SoundOutput&) const = default;
 
     static SoundOutput read(const SettingsFile& file);
     void write(SettingsFile& file) const;
@@ -55,6 +56,7 @@ struct TransmitterSettings
     int tailMs = kDefaultTailMs; ///< from the last sound to unkeying
 
     bool keys() const { return method != PttMethod::None; }
+    bool operator==(const TransmitterSettings&) const = default;
 
     static TransmitterSettings read(const SettingsFile& file);
     void write(SettingsFile& file) const;

@@ -31,13 +31,22 @@ namespace tavrix {
 namespace keys = settings;
 using namespace std::chrono_literals;
 
-HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player, QWidget* parent)
+HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
+                       AnnouncementRunner::TransmitterFactory makeTransmitter, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       m_executableDirectory(std::move(executableDirectory)),
-      m_settings(keys::hostSettingsPath(m_executableDirectory)), m_player(player)
+      m_settings(keys::hostSettingsPath(m_executableDirectory))
 {
+    if (!makeTransmitter)
+        makeTransmitter = [](const TransmitterSettings&) { return std::make_unique<NoTransmitter>(); };
+    m_runner = std::make_unique<AnnouncementRunner>(player, std::move(makeTransmitter));
+    connect(m_runner.get(), &AnnouncementRunner::finished, this,
+            [this](int job, const AnnouncementReport& report) {
+                ui::guarded(this, [&] { onAnnouncementFinished(job, report); });
+            });
+
     setObjectName(QStringLiteral("hostWindow"));
     setWindowTitle(QStringLiteral("Tavrix"));
     QIcon icon;
@@ -101,7 +110,12 @@ BeaconTimeDialog* HostWindow::openedBeaconTimeDialog()
     return beaconTimeDialog;
 }
 
-HostWindow::~HostWindow() = default;
+HostWindow::~HostWindow()
+{
+    // The runner unkeys and ends its thread before anything it reports to goes.
+    m_runner->disconnect(this);
+    m_runner.reset();
+}
 
 void HostWindow::showEvent(QShowEvent* event)
 {
@@ -239,6 +253,8 @@ bool HostWindow::startUp()
         showCycle();
         showStateLine();
         m_waveFile = stored.waveFile;
+        m_output = SoundOutput::read(m_settings);
+        m_keying = TransmitterSettings::read(m_settings);
         callSignLabel->setText(QString::fromStdString(m_callSign));
     });
     return keepRunning;
@@ -270,6 +286,7 @@ void HostWindow::applyStoredFont(const CallSignFont& stored)
 
 void HostWindow::closeEvent(QCloseEvent* event)
 {
+    stopAnnouncement();
     // A refused write is shown, and the host closes all the same: the operator asked it to.
     ui::guarded(this, [this] { HostSettings::writeChoices(m_settings, m_cycle, y(), x()); });
     event->accept();
@@ -286,9 +303,9 @@ void HostWindow::turnOn()
 
 void HostWindow::turnOff()
 {
+    stopAnnouncement();
     m_cycle.off();
     tray->showPicture(false);
-    // Announcements play to their end within their tick, so no sound is left to stop here.
     showCycle();
     showStateLine();
 }
@@ -298,6 +315,7 @@ void HostWindow::reset()
     // The count starts again from 0, and so does the second grid of its ticks.
     beaconTicker->stop();
     tenMinuteTicker->stop();
+    stopAnnouncement();
     m_cycle.reset();
     tray->showPicture(true);
     showCycle();
@@ -427,7 +445,10 @@ void HostWindow::setSoundType(SoundType type)
 
 void HostWindow::testSound()
 {
-    playAnnouncement();
+    // A new test replaces whatever plays; an interval's announcement cut short counts as given.
+    if (isAnnouncing() && m_announcementReason == Reason::Interval)
+        m_cycle.announced();
+    startAnnouncement(Reason::Test);
 }
 
 void HostWindow::onBeaconTick()
@@ -442,21 +463,57 @@ void HostWindow::onTenMinuteTick()
 
 void HostWindow::onTick(IntervalTimer timer)
 {
+    // The count stands still while an announcement plays.
+    if (isAnnouncing())
+        return;
     const bool due = m_cycle.tick(timer);
     showProgress();
-    if (due) {
-        playAnnouncement();
-        m_cycle.announced();
-    }
+    if (due)
+        startAnnouncement(Reason::Interval);
 }
 
-void HostWindow::playAnnouncement()
+void HostWindow::startAnnouncement(Reason reason)
 {
-    std::vector<std::string> files =
+    const std::vector<std::string> files =
         announcementFiles(m_cycle.soundType(), m_callSign, m_executableDirectory, m_waveFile);
-    for (std::string& file : files)
-        file = findIgnoringCase(file);
-    m_player.play(files);
+    std::vector<Sound> sounds;
+    sounds.reserve(files.size());
+    for (const std::string& file : files)
+        sounds.emplace_back(findIgnoringCase(file));
+    m_announcementReason = reason;
+    m_announcement = m_runner->start({std::move(sounds), m_output, m_keying});
+}
+
+void HostWindow::stopAnnouncement()
+{
+    if (!isAnnouncing())
+        return;
+    m_runner->stop();
+    // What the stopped announcement reports later changes nothing: the command that stopped it
+    // has said how the cycle goes on.
+    m_announcement = 0;
+}
+
+void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& report)
+{
+    if (job != m_announcement)
+        return;
+    m_announcement = 0;
+    if (m_announcementReason == Reason::Interval) {
+        m_cycle.announced();
+        showProgress();
+    }
+    QStringList faults;
+    if (report.soundError)
+        faults << ui::toQString(*report.soundError);
+    if (report.keying == AnnouncementReport::Keying::Failed)
+        faults << QStringLiteral("Keying failed: ") + ui::toQString(report.keyingError);
+    m_stationFault = faults.join(QLatin1Char(' '));
+    showStateLine();
+    // A test is the operator's own question: a sound that did not go out is answered in a box.
+    // During the cycle the state line and the tray say it, without a box over the operator's work.
+    if (m_announcementReason == Reason::Test && report.soundError)
+        ui::showErrorBox(this, *report.soundError);
 }
 
 void HostWindow::showCycle()
@@ -498,7 +555,9 @@ void HostWindow::showProgress()
 
 void HostWindow::showStateLine()
 {
-    setWindowTitle(ui::toQString(m_cycle.stateLine()));
+    const QString state = ui::toQString(m_cycle.stateLine());
+    setWindowTitle(m_stationFault.isEmpty() ? state : state + QStringLiteral(" - ") + m_stationFault);
+    tray->showFault(m_stationFault);
 }
 
 } // namespace tavrix

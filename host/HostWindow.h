@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/AnnouncementRunner.h"
 #include "audio/SoundPlayer.h"
 #include "core/IdCycle.h"
 #include "core/SettingsFile.h"
+#include "core/StationSettings.h"
 
 #include <QMainWindow>
 #include <string>
@@ -30,7 +32,10 @@ class HostWindow : public QMainWindow
 
 public:
     /// `executableDirectory` ends with "/": the settings file and the letter sounds live there.
-    HostWindow(std::string executableDirectory, SoundPlayer& player, QWidget* parent = nullptr);
+    /// Announcements play through `player` and key what `makeTransmitter` makes; without it,
+    /// nothing is keyed.
+    HostWindow(std::string executableDirectory, SoundPlayer& player,
+               AnnouncementRunner::TransmitterFactory makeTransmitter = {}, QWidget* parent = nullptr);
     ~HostWindow() override;
 
     /// Reads every host setting and, on the first run, asks for the call sign. False when the
@@ -40,6 +45,10 @@ public:
     const IdCycle& cycle() const { return m_cycle; }
     const std::string& callSign() const { return m_callSign; }
     SettingsFile& settings() { return m_settings; }
+    /// True from the start of an announcement until it has played or been stopped.
+    bool isAnnouncing() const { return m_announcement != 0; }
+    /// What went wrong with the last announcement's sound or keying; empty when it went out.
+    const QString& stationFault() const { return m_stationFault; }
 
     QLabel* callSignLabel = nullptr;
     QProgressBar* progressBar = nullptr;
@@ -100,13 +109,27 @@ private:
     /// The title bar reports the ID's state; it reads "Tavrix" until the first command.
     void showStateLine();
     void onTick(IntervalTimer timer);
-    void playAnnouncement();
+    enum class Reason
+    {
+        Interval,
+        Test,
+    };
+    void startAnnouncement(Reason reason);
+    /// Cuts the announcement that plays short and unkeys; the cycle goes on as the command
+    /// that stopped it says.
+    void stopAnnouncement();
+    void onAnnouncementFinished(int job, const AnnouncementReport& report);
     void setSoundType(SoundType type);
 
     std::string m_executableDirectory;
     SettingsFile m_settings;
-    SoundPlayer& m_player;
     IdCycle m_cycle;
+    SoundOutput m_output;
+    TransmitterSettings m_keying;
+    std::unique_ptr<AnnouncementRunner> m_runner;
+    int m_announcement = 0; ///< the runner's number of the announcement that plays, or 0
+    Reason m_announcementReason = Reason::Interval;
+    QString m_stationFault;
     std::string m_callSign;
     std::string m_waveFile;
     QString m_lastWavePath; // where the file dialog opens, for this run

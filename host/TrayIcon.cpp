@@ -9,6 +9,10 @@
 
 namespace tavrix {
 
+namespace {
+const QString kTip = QStringLiteral("Left Click-Tavrix, Right Click-Options");
+}
+
 TrayIcon::TrayIcon(QWidget* owner, const std::string& executableDirectory) : QObject(owner)
 {
     menu = new QMenu(owner);
@@ -35,13 +39,18 @@ TrayIcon::TrayIcon(QWidget* owner, const std::string& executableDirectory) : QOb
     // In the tray from the host's start on, with its own picture until the ID is switched.
     icon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/tray0.png")), this);
     icon->setObjectName(QStringLiteral("trayIcon"));
-    icon->setToolTip(QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+    icon->setToolTip(kTip);
     icon->setContextMenu(menu);
     connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::MiddleClick)
             emit restoreRequested();
     });
     icon->show();
+}
+
+void TrayIcon::showFault(const QString& fault)
+{
+    icon->setToolTip(fault.isEmpty() ? kTip : kTip + QLatin1Char('\n') + fault);
 }
 
 void TrayIcon::showPicture(bool idOn)

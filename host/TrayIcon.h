@@ -24,6 +24,8 @@ public:
     void showPicture(bool idOn);
     /// The On/Off items' check marks.
     void showCheckMarks(bool idOn);
+    /// What went wrong with the last announcement, under the usual tip; nothing when empty.
+    void showFault(const QString& fault);
 
     QSystemTrayIcon* icon = nullptr;
     QMenu* menu = nullptr;

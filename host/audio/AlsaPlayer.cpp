@@ -106,6 +106,35 @@ private:
     std::size_t m_position = 0;
 };
 
+/// Sound the host made, read in place.
+class SamplesSource : public Source
+{
+public:
+    explicit SamplesSource(const Samples& samples) : m_samples(samples) {}
+    int rate() const override { return m_samples.rate; }
+    int channels() const override { return 1; }
+    std::int64_t frames() const override { return static_cast<std::int64_t>(m_samples.mono.size()); }
+    std::size_t read(std::int16_t* buffer, std::size_t count) override
+    {
+        const std::size_t n = std::min(count, m_samples.mono.size() - m_position);
+        std::copy_n(m_samples.mono.begin() + static_cast<std::ptrdiff_t>(m_position), n, buffer);
+        m_position += n;
+        return n;
+    }
+
+private:
+    const Samples& m_samples;
+    std::size_t m_position = 0;
+};
+
+bool stopped(const std::atomic<bool>* stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+/// The longest a wait goes without looking at the stop flag.
+constexpr int kStopSliceMs = 5;
+
 /// One open playback stream, written without blocking so that every wait has a deadline.
 class Stream
 {
@@ -118,29 +147,38 @@ public:
         return m_pcm && m_rate == source.rate() && m_channels == source.channels();
     }
 
-    bool open(const std::string& device, const Source& source)
+    /// 0 when open; otherwise ALSA's (negative) error.
+    int open(const std::string& device, const Source& source)
     {
         abandon();
         // Non-blocking: a missing or busy device answers at once instead of waiting.
-        if (snd_pcm_open(&m_pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        if (const int error = snd_pcm_open(&m_pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+            error < 0) {
             m_pcm = nullptr;
-            return false;
+            return error;
         }
-        if (snd_pcm_set_params(m_pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
-                               static_cast<unsigned>(source.channels()), static_cast<unsigned>(source.rate()),
-                               1, 200000) < 0) {
+        if (const int error = snd_pcm_set_params(m_pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
+                                                 static_cast<unsigned>(source.channels()),
+                                                 static_cast<unsigned>(source.rate()), 1, 200000);
+            error < 0) {
             abandon();
-            return false;
+            return error;
         }
         m_rate = source.rate();
         m_channels = source.channels();
-        return true;
+        return 0;
     }
 
-    /// Writes all frames, waiting for room until `deadline`; on failure the stream is closed.
-    bool write(const std::int16_t* data, std::size_t frames, Clock::time_point deadline)
+    /// Writes all frames, waiting for room until `deadline` or a stop; on failure or a stop the
+    /// stream is closed.
+    bool write(const std::int16_t* data, std::size_t frames, Clock::time_point deadline,
+               const std::atomic<bool>* stop)
     {
         while (frames > 0) {
+            if (stopped(stop)) {
+                abandon();
+                return false;
+            }
             const snd_pcm_sframes_t n = snd_pcm_writei(m_pcm, data, frames);
             if (n >= 0) {
                 data += static_cast<std::size_t>(n) * static_cast<std::size_t>(m_channels);
@@ -153,7 +191,7 @@ public:
                     abandon();
                     return false;
                 }
-                snd_pcm_wait(m_pcm, static_cast<int>(std::min<std::int64_t>(left.count(), 100)));
+                snd_pcm_wait(m_pcm, static_cast<int>(std::min<std::int64_t>(left.count(), kStopSliceMs)));
                 continue;
             }
             if (snd_pcm_recover(m_pcm, static_cast<int>(n), 1) < 0) {
@@ -164,13 +202,14 @@ public:
         return true;
     }
 
-    /// Lets what was written play out, until `deadline` at the latest, and closes the stream.
-    void finish(Clock::time_point deadline)
+    /// Lets what was written play out, until `deadline` or a stop at the latest, and closes the
+    /// stream.
+    void finish(Clock::time_point deadline, const std::atomic<bool>* stop)
     {
         if (!m_pcm)
             return;
-        if (snd_pcm_drain(m_pcm) == -EAGAIN) {
-            while (snd_pcm_state(m_pcm) == SND_PCM_STATE_DRAINING && Clock::now() < deadline)
+        if (!stopped(stop) && snd_pcm_drain(m_pcm) == -EAGAIN) {
+            while (snd_pcm_state(m_pcm) == SND_PCM_STATE_DRAINING && Clock::now() < deadline && !stopped(stop))
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         abandon();
@@ -191,46 +230,85 @@ private:
     int m_channels = 0;
 };
 
-} // namespace
-
-AlsaPlayer::AlsaPlayer(std::string alertFile, std::string device)
-    : m_alertFile(std::move(alertFile)), m_device(std::move(device))
+/// The source of one sound: the file, or the alert in its place, or the built-in tone.
+std::unique_ptr<Source> sourceOf(const Sound& sound, const std::string& alertFile)
 {
+    if (const auto* samples = std::get_if<Samples>(&sound))
+        return std::make_unique<SamplesSource>(*samples);
+    std::unique_ptr<Source> source = FileSource::open(std::get<std::string>(sound));
+    if (!source)
+        source = FileSource::open(alertFile);
+    if (!source)
+        source = std::make_unique<ToneSource>();
+    return source;
 }
 
-void AlsaPlayer::play(const std::vector<std::string>& files)
+void scale(std::int16_t* samples, std::size_t count, int level)
+{
+    if (level >= 100)
+        return;
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<std::int16_t>(samples[i] * level / 100);
+}
+
+} // namespace
+
+AlsaPlayer::AlsaPlayer(std::string alertFile) : m_alertFile(std::move(alertFile)) {}
+
+std::string AlsaPlayer::deviceError(const std::string& device, int alsaError)
+{
+    const std::string named = "The sound device \"" + device + "\"";
+    switch (-alsaError) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return named + " does not exist.";
+    case EBUSY:
+        return named + " is busy: a sound server holds the card. Choose the server's \"pulse\" or "
+                       "\"pipewire\" device, which reaches the same card.";
+    case EACCES:
+    case EPERM:
+        return named + " cannot be opened: permission denied (the user must be in the audio group).";
+    default:
+        return named + " cannot play: " + snd_strerror(alsaError) + ".";
+    }
+}
+
+SoundPlayer::Clock::duration AlsaPlayer::lengthOf(const std::vector<Sound>& sounds)
+{
+    Clock::duration total{};
+    for (const Sound& sound : sounds)
+        total += sourceOf(sound, m_alertFile)->length();
+    return total;
+}
+
+std::optional<std::string> AlsaPlayer::play(const std::vector<Sound>& sounds, const Options& options)
 {
     Stream stream;
-    bool deviceMissing = false;
     Clock::time_point deadline = Clock::now();
     std::vector<std::int16_t> buffer;
-    for (const std::string& file : files) {
-        std::unique_ptr<Source> source = FileSource::open(file);
-        if (!source)
-            source = FileSource::open(m_alertFile);
-        if (!source)
-            source = std::make_unique<ToneSource>();
-        if (deviceMissing)
-            continue;
-
+    for (const Sound& sound : sounds) {
+        if (stopped(options.stop))
+            break;
+        const std::unique_ptr<Source> source = sourceOf(sound, m_alertFile);
         if (!stream.matches(*source)) {
-            stream.finish(deadline);
-            if (!stream.open(m_device, *source)) {
-                deviceMissing = true; // no sense in asking again within one announcement
-                continue;
-            }
+            stream.finish(deadline, options.stop);
+            if (const int error = stream.open(options.output.device, *source); error < 0)
+                return deviceError(options.output.device, error); // no sense in asking again now
         }
-        // The file's own length plus a margin, counted from when its first frame is handed over:
-        // while earlier sound still plays, the stream's buffer is full and takes it later.
-        deadline = Clock::now() + source->length() + kMargin;
+        // The sound's own length plus a margin, counted from when its first frame is handed
+        // over: while earlier sound still plays, the stream's buffer is full and takes it later.
+        deadline = std::min(Clock::now() + source->length() + kMargin, options.deadline);
         constexpr std::size_t kChunk = 2048;
         buffer.resize(kChunk * static_cast<std::size_t>(source->channels()));
         while (const std::size_t frames = source->read(buffer.data(), kChunk)) {
-            if (!stream.write(buffer.data(), frames, deadline))
+            scale(buffer.data(), frames * static_cast<std::size_t>(source->channels()), options.output.level);
+            if (!stream.write(buffer.data(), frames, deadline, options.stop))
                 break;
         }
     }
-    stream.finish(deadline);
+    stream.finish(deadline, options.stop);
+    return std::nullopt;
 }
 
 } // namespace tavrix

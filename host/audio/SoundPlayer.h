@@ -1,19 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Samples.h"
+#include "core/StationSettings.h"
+
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tavrix {
 
-/// Plays sound files one after another and returns when the last has played: the host waits
-/// for its announcements. A file that cannot be played (missing, unreadable, not a wave file,
-/// an empty path) is replaced by the alert sound, and playing goes on with the next one.
+/// One part of an announcement: a wave file's path, or sound the host made itself.
+using Sound = std::variant<std::string, Samples>;
+
+/// Plays sounds one after another and returns when the last has played. A file that cannot be
+/// played (missing, unreadable, not a wave file, an empty path) is replaced by the alert sound,
+/// and playing goes on with the next one. Used by one thread at a time; the stop flag may be set
+/// from any.
 class SoundPlayer
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Options
+    {
+        SoundOutput output;
+        /// Whatever the device does, playing ends here.
+        Clock::time_point deadline = Clock::time_point::max();
+        /// Set from another thread, it cuts the sound within a few milliseconds.
+        const std::atomic<bool>* stop = nullptr;
+    };
+
     virtual ~SoundPlayer() = default;
-    virtual void play(const std::vector<std::string>& files) = 0;
+    /// Nothing when the sounds played (or were stopped); otherwise one line that names the
+    /// device and what is wrong with it.
+    virtual std::optional<std::string> play(const std::vector<Sound>& sounds, const Options& options) = 0;
+    /// How long the sounds take to play, counting the alert for a file that cannot be played.
+    virtual Clock::duration lengthOf(const std::vector<Sound>&) { return Clock::duration::zero(); }
 };
 
 } // namespace tavrix

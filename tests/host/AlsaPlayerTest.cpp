@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <thread>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
@@ -22,11 +23,26 @@ namespace {
 
 constexpr int kRate = 22050;
 
-double secondsToPlay(tavrix::SoundPlayer& player, const std::vector<std::string>& files)
+std::optional<std::string> play(tavrix::SoundPlayer& player, const std::vector<std::string>& files,
+                                tavrix::SoundPlayer::Options options = {})
+{
+    return player.play(std::vector<tavrix::Sound>(files.begin(), files.end()), options);
+}
+
+double secondsToPlay(tavrix::SoundPlayer& player, const std::vector<std::string>& files,
+                     tavrix::SoundPlayer::Options options = {})
 {
     const auto start = Clock::now();
-    player.play(files);
+    play(player, files, options);
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double rms(const std::vector<short>& samples)
+{
+    double energy = 0;
+    for (const short sample : samples)
+        energy += double(sample) * sample;
+    return samples.empty() ? 0 : std::sqrt(energy / double(samples.size()));
 }
 
 class AlsaPlayerTest : public ::testing::Test
@@ -102,7 +118,7 @@ TEST_F(AlsaPlayerTest, LettersFollowEachOtherWithoutGaps)
     const std::string capture = m_dir + "capture.raw";
     s_sink->startRecording(capture, kRate);
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
-    player.play(letters);
+    play(player, letters);
     s_sink->stopRecording();
 
     const std::vector<short> samples = tavrix::test::readSamples(capture);
@@ -125,11 +141,72 @@ TEST_F(AlsaPlayerTest, LettersFollowEachOtherWithoutGaps)
     EXPECT_NEAR(heard, 6 * 0.15, 0.02);
 }
 
-TEST_F(AlsaPlayerTest, AMissingDeviceGivesUpAtOnce)
+TEST_F(AlsaPlayerTest, AMissingDeviceGivesUpAtOnceAndSaysWhich)
 {
     ASSERT_TRUE(writeTone(m_dir + "one.wav", 1.0, 440));
-    tavrix::AlsaPlayer player(m_dir + "alert.wav", "tavrix_no_such_device");
-    EXPECT_LT(secondsToPlay(player, {m_dir + "one.wav", m_dir + "one.wav"}), 0.2);
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    const std::vector<std::string> files{m_dir + "one.wav", m_dir + "one.wav"};
+    for (const char* device : {"tavrix_no_such_device", "hw:CARD=Tavrix9,DEV=0"}) {
+        SCOPED_TRACE(device);
+        const auto start = Clock::now();
+        const auto fault = play(player, files, {{device, 100}});
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.2);
+        EXPECT_EQ(fault, "The sound device \"" + std::string(device) + "\" does not exist.");
+    }
+}
+
+TEST_F(AlsaPlayerTest, DeviceFaultsReadAsTheOperatorNeedsThem)
+{
+    EXPECT_EQ(tavrix::AlsaPlayer::deviceError("hw:1,0", -EBUSY),
+              "The sound device \"hw:1,0\" is busy: a sound server holds the card. Choose the server's "
+              "\"pulse\" or \"pipewire\" device, which reaches the same card.");
+    EXPECT_EQ(tavrix::AlsaPlayer::deviceError("hw:1,0", -EIO), "The sound device \"hw:1,0\" cannot play: Input/output error.");
+}
+
+TEST_F(AlsaPlayerTest, TheLevelScalesWhatIsPlayed)
+{
+    ASSERT_TRUE(writeTone(m_dir + "tone.wav", 0.5, 1000));
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    std::vector<double> heard;
+    for (const int level : {100, 25, 0}) {
+        const std::string capture = m_dir + "level" + std::to_string(level) + ".raw";
+        s_sink->startRecording(capture, kRate);
+        EXPECT_EQ(play(player, {m_dir + "tone.wav"}, {{"default", level}}), std::nullopt);
+        s_sink->stopRecording();
+        heard.push_back(rms(tavrix::test::readSamples(capture)));
+    }
+    ASSERT_GT(heard[0], 1000);
+    EXPECT_NEAR(heard[1] / heard[0], 0.25, 0.03);
+    EXPECT_LT(heard[2], 20);
+}
+
+TEST_F(AlsaPlayerTest, AStopFromAnotherThreadCutsTheSoundShort)
+{
+    ASSERT_TRUE(writeTone(m_dir + "long.wav", 3.0, 440));
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        stop = true;
+    });
+    const double seconds = secondsToPlay(player, {m_dir + "long.wav", m_dir + "long.wav"}, {{}, Clock::time_point::max(), &stop});
+    stopper.join();
+    EXPECT_GT(seconds, 0.35);
+    EXPECT_LT(seconds, 0.6);
+}
+
+TEST_F(AlsaPlayerTest, SoundTheHostMadePlaysAndADeadlineCutsIt)
+{
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    const tavrix::Samples tone = tavrix::makeTone(700, std::chrono::milliseconds(2000));
+    auto start = Clock::now();
+    EXPECT_EQ(player.play({tone}, {}), std::nullopt);
+    EXPECT_NEAR(std::chrono::duration<double>(Clock::now() - start).count(), 2.0, 0.3);
+    EXPECT_EQ(player.lengthOf({tone, std::string(m_dir + "alert.wav")}), std::chrono::milliseconds(2400));
+
+    start = Clock::now();
+    player.play({tone}, {{}, start + std::chrono::milliseconds(500)});
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.75);
 }
 
 TEST_F(AlsaPlayerTest, AStalledDeviceHoldsNoLongerThanTheLengthAndTheMargin)

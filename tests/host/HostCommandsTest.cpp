@@ -10,6 +10,7 @@
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
 #include "tests/support/Files.h"
+#include "tests/support/RecordingPlayer.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/ScopedChanges.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -35,13 +36,6 @@ using Shown = ScriptedDialogs::Shown;
 using tavrix::ui::Answer;
 
 namespace {
-
-class SilentPlayer : public tavrix::SoundPlayer
-{
-public:
-    void play(const std::vector<std::string>&) override { ++announcements; }
-    int announcements = 0;
-};
 
 QImage pictureOf(const QIcon& icon)
 {
@@ -84,7 +78,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_boxes;
-    SilentPlayer m_player;
+    tavrix::test::RecordingPlayer m_player;
     std::unique_ptr<tavrix::HostWindow> m_host;
 };
 
@@ -92,7 +86,7 @@ void HostCommandsTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_boxes = std::make_unique<ScriptedDialogs>();
-    m_player.announcements = 0;
+    m_player.clear();
 }
 
 void HostCommandsTest::cleanup()
@@ -235,9 +229,9 @@ void HostCommandsTest::beaconTimeOkMidCycleRestartsTheCount()
     host.userDefinedAction->trigger();
     for (int i = 0; i < 9; ++i)
         host.onBeaconTick();
-    QCOMPARE(m_player.announcements, 0);
+    QCOMPARE(m_player.count(), std::size_t(0));
     host.onBeaconTick();
-    QCOMPARE(m_player.announcements, 1);
+    QTRY_COMPARE(m_player.count(), std::size_t(1));
 }
 
 void HostCommandsTest::launcherStartsFindsAndReports()

@@ -5,6 +5,7 @@
 #include "HostWindow.h"
 #include "TrayIcon.h"
 #include "suite/Application.h"
+#include "tests/support/RecordingPlayer.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QCoreApplication>
@@ -17,11 +18,6 @@
 
 namespace {
 
-class SilentPlayer : public tavrix::SoundPlayer
-{
-public:
-    void play(const std::vector<std::string>&) override {}
-};
 
 // The centre of the tray icon that the tray host has docked, or nothing yet.
 std::optional<QPoint> dockedIconCentre()
@@ -61,7 +57,7 @@ void HostTrayTest::minimizeHidesIntoTheTrayAndAClickBringsItBack()
 {
     QTemporaryDir dir;
     std::ofstream(dir.path().toStdString() + "/tavrix.ini") << "[Settings]\nCallSign=Q1ABC\n";
-    SilentPlayer player;
+    tavrix::test::RecordingPlayer player;
     tavrix::HostWindow host(dir.path().toStdString() + "/", player);
     QVERIFY(host.startUp());
     host.show();

@@ -8,6 +8,7 @@
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
 #include "tests/support/Files.h"
+#include "tests/support/RecordingPlayer.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -26,13 +27,6 @@ using tavrix::test::ScriptedDialogs;
 using Shown = ScriptedDialogs::Shown;
 
 namespace {
-
-class RecordingPlayer : public tavrix::SoundPlayer
-{
-public:
-    void play(const std::vector<std::string>& files) override { played.push_back(files); }
-    std::vector<std::vector<std::string>> played;
-};
 
 } // namespace
 
@@ -75,7 +69,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_boxes;
-    RecordingPlayer m_player;
+    tavrix::test::RecordingPlayer m_player;
     std::unique_ptr<tavrix::HostWindow> m_host;
 };
 
@@ -83,7 +77,7 @@ void HostWindowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_boxes = std::make_unique<ScriptedDialogs>();
-    m_player.played.clear();
+    m_player.clear();
 }
 
 void HostWindowTest::cleanup()
@@ -227,7 +221,7 @@ void HostWindowTest::badStyleTextStopsTheStartUpHalfway()
 void HostWindowTest::refusedFirstWriteIsShownAndTheHostRuns()
 {
     const std::string missing = folder() + "missing/";
-    RecordingPlayer player;
+    tavrix::test::RecordingPlayer player;
     tavrix::HostWindow host(missing, player);
     m_boxes->type(QStringLiteral("Q1XY"));
     QVERIFY(host.startUp());
@@ -258,19 +252,21 @@ void HostWindowTest::announcementsPlayTheLettersInOrder()
     QVERIFY(host.startUp());
     host.onBeaconTick();
     host.onBeaconTick();
-    QVERIFY(m_player.played.empty());
+    QCOMPARE(m_player.count(), std::size_t(0));
     host.onBeaconTick();
-    QCOMPARE(m_player.played.size(), std::size_t(1));
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_player.count(), std::size_t(1));
     const std::string v = folder() + "wav_v/";
-    QCOMPARE(m_player.played[0], (std::vector<std::string>{v + "QV.wav", v + "1V.wav", v + "XV.wav", v + "yV.wav"}));
+    QCOMPARE(m_player.played()[0], (std::vector<std::string>{v + "QV.wav", v + "1V.wav", v + "XV.wav", v + "yV.wav"}));
     QCOMPARE(host.cycle().tickCount(), 0);
     QCOMPARE(host.progressBar->value(), 3);
 
     host.chooseCw();
     for (int i = 0; i < 3; ++i)
         host.onBeaconTick();
+    QTRY_VERIFY(!host.isAnnouncing());
     const std::string c = folder() + "wav_c/";
-    QCOMPARE(m_player.played[1], (std::vector<std::string>{c + "qC.wav", c + "1C.wav", c + "xC.wav", c + "yC.wav"}));
+    QCOMPARE(m_player.played()[1], (std::vector<std::string>{c + "qC.wav", c + "1C.wav", c + "xC.wav", c + "yC.wav"}));
 }
 
 void HostWindowTest::testSoundLeavesTheCountAlone()
@@ -280,7 +276,8 @@ void HostWindowTest::testSoundLeavesTheCountAlone()
     for (int i = 0; i < 7; ++i)
         host.onTenMinuteTick();
     host.testSound();
-    QCOMPARE(m_player.played, (std::vector<std::vector<std::string>>{{"/tmp/id.wav"}}));
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_player.played(), (std::vector<std::vector<std::string>>{{"/tmp/id.wav"}}));
     QCOMPARE(host.cycle().tickCount(), 7);
 }
 
@@ -290,7 +287,7 @@ void HostWindowTest::negativeBeaconTimeNeverAnnounces()
     QVERIFY(host.startUp());
     for (int i = 0; i < 30; ++i)
         host.onBeaconTick();
-    QVERIFY(m_player.played.empty());
+    QCOMPARE(m_player.count(), std::size_t(0));
     QCOMPARE(host.progressBar->value(), host.progressBar->maximum()); // shows full
 }
 

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AnnouncementRunner.h"
+
+namespace tavrix {
+
+/// The real world of one announcement: the steady clock, waits that a stop cuts short, the
+/// runner's transmitter and the player.
+class AnnouncementRunner::Ports : public AnnouncementPorts
+{
+public:
+    Ports(AnnouncementRunner& runner, const Job& job, const std::atomic<bool>& stop)
+        : m_runner(runner), m_job(job), m_stop(stop)
+    {
+    }
+
+    Clock::time_point now() const override { return Clock::now(); }
+
+    bool waitUntil(Clock::time_point when) override
+    {
+        std::unique_lock lock(m_runner.m_mutex);
+        return !m_runner.m_wake.wait_until(lock, when, [this] { return m_stop.load(); });
+    }
+
+    std::optional<std::string> setKeyed(bool keyed) override
+    {
+        return m_runner.m_transmitter->setKeyed(keyed);
+    }
+
+    std::optional<std::string> play(Clock::time_point deadline) override
+    {
+        return m_runner.m_player.play(m_job.sounds, {m_job.output, deadline, &m_stop});
+    }
+
+private:
+    AnnouncementRunner& m_runner;
+    const Job& m_job;
+    const std::atomic<bool>& m_stop;
+};
+
+AnnouncementRunner::AnnouncementRunner(SoundPlayer& player, TransmitterFactory makeTransmitter, QObject* parent)
+    : QObject(parent), m_player(player), m_makeTransmitter(std::move(makeTransmitter)),
+      m_thread([this] { work(); })
+{
+}
+
+AnnouncementRunner::~AnnouncementRunner()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quitting = true;
+        m_pending.reset();
+        if (m_stopCurrent)
+            m_stopCurrent->store(true);
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+int AnnouncementRunner::start(Job job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopCurrent)
+            m_stopCurrent->store(true);
+        m_pending = std::move(job);
+        m_pendingNumber = ++m_lastNumber;
+    }
+    m_wake.notify_all();
+    return m_lastNumber;
+}
+
+void AnnouncementRunner::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.reset();
+        if (m_stopCurrent)
+            m_stopCurrent->store(true);
+    }
+    m_wake.notify_all();
+}
+
+void AnnouncementRunner::work()
+{
+    for (;;) {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_pending || m_quitting; });
+        if (m_quitting)
+            break;
+        const Job job = std::move(*m_pending);
+        const int number = m_pendingNumber;
+        m_pending.reset();
+        auto stop = std::make_shared<std::atomic<bool>>(false);
+        m_stopCurrent = stop;
+        lock.unlock();
+
+        const AnnouncementReport report = announce(job, *stop);
+
+        lock.lock();
+        m_stopCurrent.reset();
+        lock.unlock();
+        emit finished(number, report);
+    }
+    // Whatever ended the last announcement, it unkeyed; the connection closes with the transmitter.
+    m_transmitter.reset();
+}
+
+AnnouncementReport AnnouncementRunner::announce(const Job& job, const std::atomic<bool>& stop)
+{
+    if (!job.keying.keys()) {
+        m_transmitter.reset();
+        m_transmitterSettings.reset();
+    } else if (!m_transmitter || m_transmitterSettings != job.keying) {
+        // Changed settings: the old connection closes before the new one opens.
+        m_transmitter.reset();
+        m_transmitter = m_makeTransmitter(job.keying);
+        m_transmitterSettings = job.keying;
+    }
+    const KeyingPlan plan{job.keying.keys() && m_transmitter != nullptr,
+                          std::chrono::milliseconds(job.keying.leadMs),
+                          std::chrono::milliseconds(job.keying.tailMs)};
+    Ports ports(*this, job, stop);
+    return runAnnouncement(ports, plan, m_player.lengthOf(job.sounds));
+}
+
+} // namespace tavrix

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SoundPlayer.h"
+#include "core/KeyingPlan.h"
+#include "core/StationSettings.h"
+#include "radio/Transmitter.h"
+
+#include <QObject>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace tavrix {
+
+/// Plays announcements on a thread of its own, so that the window answers while the call sign
+/// goes out: keys the transmitter, waits the lead, plays, waits the tail and unkeys. The
+/// transmitter's connection is made for the first announcement that keys, and kept.
+class AnnouncementRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    using TransmitterFactory = std::function<std::unique_ptr<Transmitter>(const TransmitterSettings&)>;
+
+    struct Job
+    {
+        std::vector<Sound> sounds;
+        SoundOutput output;
+        TransmitterSettings keying;
+    };
+
+    AnnouncementRunner(SoundPlayer& player, TransmitterFactory makeTransmitter, QObject* parent = nullptr);
+    /// Stops what plays, unkeys, and waits for the thread to end.
+    ~AnnouncementRunner() override;
+
+    /// Starts `job` and returns at once with its number (counting from 1). An announcement that
+    /// plays is stopped first.
+    int start(Job job);
+    /// Cuts what plays short and unkeys, within a few milliseconds; returns at once.
+    void stop();
+
+signals:
+    /// An announcement has ended, played or stopped. Emitted on the runner's thread: a window
+    /// gets it as a queued call.
+    void finished(int job, tavrix::AnnouncementReport report);
+
+private:
+    class Ports;
+    void work();
+    AnnouncementReport announce(const Job& job, const std::atomic<bool>& stop);
+
+    SoundPlayer& m_player;
+    TransmitterFactory m_makeTransmitter;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<Job> m_pending;
+    int m_pendingNumber = 0;
+    int m_lastNumber = 0;
+    bool m_quitting = false;
+    /// The stop flag of the announcement that plays; a new one for each.
+    std::shared_ptr<std::atomic<bool>> m_stopCurrent;
+
+    // Touched by the thread only.
+    std::unique_ptr<Transmitter> m_transmitter;
+    std::optional<TransmitterSettings> m_transmitterSettings;
+
+    std::thread m_thread; // last: starts once everything above exists
+};
+
+} // namespace tavrix

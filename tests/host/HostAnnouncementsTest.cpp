@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Announcements as the window sees them: played on their own thread while the window answers,
+// keyed around, stopped by the commands that end them, and their faults shown.
+#include "HostWindow.h"
+#include "TrayIcon.h"
+#include "suite/Application.h"
+#include "suite/ApplicationTitle.h"
+#include "tests/support/Files.h"
+#include "tests/support/RecordingPlayer.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+using namespace std::chrono_literals;
+using tavrix::test::ScriptedDialogs;
+using Shown = ScriptedDialogs::Shown;
+
+namespace {
+
+/// What the host asked of its transmitter, in order; shared by the transmitters it makes.
+struct KeyingRecord
+{
+    std::mutex mutex;
+    std::vector<std::string> events;
+    std::vector<tavrix::TransmitterSettings> made;
+    std::optional<std::string> keyFault;
+
+    std::vector<std::string> read()
+    {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+};
+
+class RecordedTransmitter : public tavrix::Transmitter
+{
+public:
+    explicit RecordedTransmitter(KeyingRecord& record) : m_record(record) {}
+    std::optional<std::string> setKeyed(bool keyed) override
+    {
+        std::lock_guard lock(m_record.mutex);
+        m_record.events.push_back(keyed ? "key" : "unkey");
+        return keyed ? m_record.keyFault : std::nullopt;
+    }
+
+private:
+    KeyingRecord& m_record;
+};
+
+} // namespace
+
+class HostAnnouncementsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void theWindowAnswersWhileTheCountStandsStill();
+    void commandsStopTheAnnouncementAndUnkey_data();
+    void commandsStopTheAnnouncementAndUnkey();
+    void eachAnnouncementIsKeyedWithTheStoredSettings();
+    void aFileWithoutStationKeysPlaysAsBefore();
+    void faultsShowInTheStateDuringTheCycleAndInABoxForATest();
+
+private:
+    std::string folder() const { return m_dir->path().toStdString() + "/"; }
+    tavrix::HostWindow& startHost(const std::string& ini)
+    {
+        std::ofstream(folder() + "tavrix.ini", std::ios::binary) << ini;
+        m_host = std::make_unique<tavrix::HostWindow>(folder(), m_player, [this](const tavrix::TransmitterSettings& s) {
+            std::lock_guard lock(m_keying.mutex);
+            m_keying.made.push_back(s);
+            return std::make_unique<RecordedTransmitter>(m_keying);
+        });
+        if (!m_host->startUp())
+            qFatal("the host ended during its start-up");
+        return *m_host;
+    }
+    /// Ticks the ten-minute count up to its announcement.
+    void tickToTheAnnouncement(tavrix::HostWindow& host)
+    {
+        for (int i = 0; i < 600; ++i)
+            host.onTenMinuteTick();
+        QVERIFY(host.isAnnouncing());
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_boxes;
+    tavrix::test::RecordingPlayer m_player;
+    KeyingRecord m_keying;
+    std::unique_ptr<tavrix::HostWindow> m_host;
+};
+
+void HostAnnouncementsTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_boxes = std::make_unique<ScriptedDialogs>();
+    m_player.clear();
+    m_player.takeTime(0ms);
+    m_player.failWith(std::nullopt);
+    std::lock_guard lock(m_keying.mutex);
+    m_keying.events.clear();
+    m_keying.made.clear();
+    m_keying.keyFault.reset();
+}
+
+void HostAnnouncementsTest::cleanup()
+{
+    m_host.reset();
+    m_boxes.reset();
+    m_dir.reset();
+}
+
+void HostAnnouncementsTest::theWindowAnswersWhileTheCountStandsStill()
+{
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\n");
+    m_player.takeTime(3000ms);
+    tickToTheAnnouncement(host);
+    QTRY_COMPARE(m_player.count(), std::size_t(1));
+
+    // The event loop runs: a timer set now fires at once, not after the sound.
+    QElapsedTimer clock;
+    clock.start();
+    bool fired = false;
+    QTimer::singleShot(10, [&] { fired = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(fired, 1000);
+    QVERIFY2(clock.elapsed() < 1000, "the window waited for the sound");
+    QVERIFY(host.isAnnouncing());
+
+    // Ticks that come while the call sign plays do not count.
+    const int before = host.cycle().tickCount();
+    host.onTenMinuteTick();
+    host.onTenMinuteTick();
+    QCOMPARE(host.cycle().tickCount(), before);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), 5000);
+    QCOMPARE(host.cycle().tickCount(), 0);
+    host.onTenMinuteTick();
+    QCOMPARE(host.cycle().tickCount(), 1);
+}
+
+void HostAnnouncementsTest::commandsStopTheAnnouncementAndUnkey_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Off") << "off";
+    QTest::newRow("Reset") << "reset";
+    QTest::newRow("a new Test Sound") << "test";
+    QTest::newRow("Exit") << "exit";
+}
+
+void HostAnnouncementsTest::commandsStopTheAnnouncementAndUnkey()
+{
+    QFETCH(QString, command);
+    tavrix::HostWindow& host =
+        startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nPTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:1\n"
+                  "PTT_Lead=0\nPTT_Tail=0\n");
+    m_player.takeTime(10000ms);
+    tickToTheAnnouncement(host);
+    QTRY_COMPARE(m_player.count(), std::size_t(1));
+    QCOMPARE(m_keying.read(), std::vector<std::string>{"key"});
+
+    QAction* action = command == "off"     ? host.offAction
+                      : command == "reset" ? host.resetAction
+                      : command == "test"  ? host.testSoundAction
+                                           : host.exitAction;
+    QElapsedTimer clock;
+    clock.start();
+    action->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_player.stopped() == 1, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_keying.read().size() >= 2, 2000);
+    QVERIFY2(clock.elapsed() < 2000, "the sound went on after the command");
+    QCOMPARE(m_keying.read()[1], std::string("unkey"));
+
+    if (command == "off") {
+        QVERIFY(!host.cycle().isOn());
+        QVERIFY(!host.isAnnouncing());
+    } else if (command == "reset") {
+        QVERIFY(host.cycle().isOn());
+        QCOMPARE(host.cycle().tickCount(), 0);
+        QVERIFY(!host.isAnnouncing());
+    } else if (command == "test") {
+        // The test plays in place of the cut announcement, which counts as given.
+        QTRY_COMPARE(m_player.count(), std::size_t(2));
+        QVERIFY(host.isAnnouncing());
+        QCOMPARE(host.cycle().tickCount(), 0);
+    } else {
+        QVERIFY(tavrix::test::readFile(folder() + "tavrix.ini").find("Timer=On") != std::string::npos);
+    }
+    // Whatever the command, ending the host leaves nothing keyed.
+    m_host.reset();
+    const auto events = m_keying.read();
+    QCOMPARE(std::count(events.begin(), events.end(), "key"), std::count(events.begin(), events.end(), "unkey"));
+    QCOMPARE(events.back(), std::string("unkey"));
+}
+
+void HostAnnouncementsTest::eachAnnouncementIsKeyedWithTheStoredSettings()
+{
+    tavrix::HostWindow& host =
+        startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nPTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:4532\n"
+                  "PTT_Lead=20\nPTT_Tail=10\nSound_Device=testcap\nSound_Level=40\n");
+    for (int round = 0; round < 2; ++round) {
+        tickToTheAnnouncement(host);
+        QTRY_VERIFY(!host.isAnnouncing());
+    }
+    QCOMPARE(m_keying.read(), (std::vector<std::string>{"key", "unkey", "key", "unkey"}));
+    // One connection, kept from one announcement to the next.
+    QCOMPARE(m_keying.made.size(), std::size_t(1));
+    QCOMPARE(m_keying.made[0].rigPort, std::string("127.0.0.1:4532"));
+    QCOMPARE(m_keying.made[0].leadMs, 20);
+    QCOMPARE(m_player.outputs()[0], (tavrix::SoundOutput{"testcap", 40}));
+}
+
+void HostAnnouncementsTest::aFileWithoutStationKeysPlaysAsBefore()
+{
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\n");
+    host.testSound();
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_player.outputs(), std::vector<tavrix::SoundOutput>{tavrix::SoundOutput{}});
+    QVERIFY(m_keying.read().empty());
+    QVERIFY(m_keying.made.empty());
+    QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
+}
+
+void HostAnnouncementsTest::faultsShowInTheStateDuringTheCycleAndInABoxForATest()
+{
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nPTT_Method=RTS\nPTT_Port=/dev/ttyS9\n");
+    const std::string missing = "The sound device \"testcap\" does not exist.";
+    m_player.failWith(missing);
+    m_keying.keyFault = "/dev/ttyS9 does not exist";
+
+    tickToTheAnnouncement(host);
+    QTRY_VERIFY(!host.isAnnouncing());
+    const QString fault = QString::fromStdString(missing) + " Keying failed: /dev/ttyS9 does not exist";
+    QCOMPARE(host.windowTitle(), "ID in Voice is On - " + fault);
+    QVERIFY(host.tray->icon->toolTip().endsWith(fault));
+    QVERIFY2(m_boxes->shown().isEmpty(), "a box over the operator's work");
+
+    host.testSound();
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown()[0].type, Shown::Type::Error);
+    QCOMPARE(m_boxes->shown()[0].text, QString::fromStdString(missing));
+
+    // The next announcement that goes out clears the report.
+    m_player.failWith(std::nullopt);
+    m_keying.keyFault.reset();
+    tickToTheAnnouncement(host);
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
+    QCOMPARE(host.tray->icon->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+}
+
+int main(int argc, char** argv)
+{
+    tavrix::ui::Application app(argc, argv);
+    tavrix::ui::setApplicationTitle(QStringLiteral("Tavrix"));
+    HostAnnouncementsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "HostAnnouncementsTest.moc"
