@@ -103,7 +103,7 @@ void SoundDeviceDialog::listDevices(const std::vector<SoundDevice>& devices, con
     for (const SoundDevice& device : devices) {
         auto* item = new QListWidgetItem(itemText(device), deviceList);
         item->setData(kNameRole, ui::toQString(device.name));
-        item->setToolTip(ui::toQString(device.name));
+        item->setToolTip(item->text()); // the whole of a long description
         if (!selected && device.name == storedDevice)
             selected = item;
     }
