@@ -30,8 +30,8 @@ inline constexpr std::string_view kDefaultDeviceDescription = "The desktop's def
 
 /// The devices among `hints` that can play: those marked for output or for both directions,
 /// in the hints' order, each name once, with the desktop's default device
-/// (SoundOutput::kDefaultDevice) first, added when the hints do not name it. A description's lines are joined
-/// into one.
+/// (SoundOutput::kDefaultDevice) first, added when the hints do not name it. A description's
+/// lines are joined into one.
 std::vector<SoundDevice> playbackDevices(const std::vector<DeviceHint>& hints);
 
 /// The playback devices ALSA names now, as playbackDevices() lists them. ALSA reads its
