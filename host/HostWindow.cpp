@@ -6,6 +6,7 @@
 #include "CallSignPrompt.h"
 #include "PreciseTicker.h"
 #include "ProgramItems.h"
+#include "SoundDeviceDialog.h"
 #include "TrayIcon.h"
 #include "core/AnnouncementPlan.h"
 #include "core/HostSettings.h"
@@ -18,6 +19,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -25,11 +27,31 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <algorithm>
+#include <thread>
 
 namespace tavrix {
 
 namespace keys = settings;
 using namespace std::chrono_literals;
+
+namespace {
+
+/// Sounds a short tone on `output` for the Sound Device dialog's Test. The tone plays on a thread
+/// of its own while the window goes on answering; the dialog's Test button stays off until it ends.
+std::optional<std::string> playTestTone(SoundPlayer& player, const SoundOutput& output)
+{
+    std::optional<std::string> fault;
+    QEventLoop waiting;
+    std::thread tone([&] {
+        fault = player.play({makeTone(1000.0, 600ms)}, {output});
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec();
+    tone.join();
+    return fault;
+}
+
+} // namespace
 
 HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
                        AnnouncementRunner::TransmitterFactory makeTransmitter, QWidget* parent)
@@ -37,7 +59,7 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       m_executableDirectory(std::move(executableDirectory)),
-      m_settings(keys::hostSettingsPath(m_executableDirectory))
+      m_settings(keys::hostSettingsPath(m_executableDirectory)), m_player(player)
 {
     if (!makeTransmitter)
         makeTransmitter = [](const TransmitterSettings&) { return std::make_unique<NoTransmitter>(); };
@@ -190,6 +212,8 @@ void HostWindow::buildMenus()
                                 &HostWindow::changeCallSign);
     fontAction =
         addCommand(settingsMenu, "fontAction", QStringLiteral("Select &Font"), &HostWindow::selectFont);
+    soundDeviceAction = addCommand(settingsMenu, "soundDeviceAction", QStringLiteral("Sound De&vice..."),
+                                   &HostWindow::chooseSoundDevice);
     settingsMenu->addSeparator();
     aboutAction = addCommand(settingsMenu, "aboutAction", QStringLiteral("&About"), &HostWindow::showAbout);
     exitAction = settingsMenu->addAction(QStringLiteral("E&xit"));
@@ -405,6 +429,17 @@ void HostWindow::selectFont()
                             storedFontSize(font.pointSize(), font.pixelSize()),
                             {chosen->color.red(), chosen->color.green(), chosen->color.blue()},
                             {font.bold(), font.italic(), font.underline(), font.strikeOut()});
+}
+
+void HostWindow::chooseSoundDevice()
+{
+    SoundDeviceDialog dialog(
+        m_output, soundDevices(), [this](const SoundOutput& output) { return playTestTone(m_player, output); },
+        this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_output = dialog.output();
+    m_output.write(m_settings);
 }
 
 void HostWindow::showAbout()

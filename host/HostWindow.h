@@ -56,7 +56,7 @@ public:
     QAction *userDefinedAction = nullptr, *tenMinutesAction = nullptr;
     QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
     QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr,
-            *fontAction = nullptr;
+            *fontAction = nullptr, *soundDeviceAction = nullptr;
     QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
     PreciseTicker* beaconTicker = nullptr;
     PreciseTicker* tenMinuteTicker = nullptr;
@@ -77,6 +77,7 @@ public slots:
     void selectWaveFile();
     void changeCallSign();
     void selectFont();
+    void chooseSoundDevice();
     void showAbout();
     void restoreFromTray();
     void testSound();
@@ -123,6 +124,7 @@ private:
 
     std::string m_executableDirectory;
     SettingsFile m_settings;
+    SoundPlayer& m_player;
     IdCycle m_cycle;
     SoundOutput m_output;
     TransmitterSettings m_keying;

@@ -2,20 +2,30 @@
 // Announcements as the window sees them: played on their own thread while the window answers,
 // keyed around, stopped by the commands that end them, and their faults shown.
 #include "HostWindow.h"
+#include "PreciseTicker.h"
+#include "SoundDeviceDialog.h"
 #include "TrayIcon.h"
+#include "audio/AlsaPlayer.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
+#include "tests/support/AlsaTestDevice.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingPlayer.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <fstream>
+#include <sndfile.h>
 #include <memory>
 #include <mutex>
 
@@ -71,6 +81,8 @@ private slots:
     void eachAnnouncementIsKeyedWithTheStoredSettings();
     void aFileWithoutStationKeysPlaysAsBefore();
     void faultsShowInTheStateDuringTheCycleAndInABoxForATest();
+    void theSoundDeviceDialogStoresTheChoiceAndTestsIt();
+    void theHostPlaysOnTheChosenDeviceAtTheChosenLevel();
 
 private:
     std::string folder() const { return m_dir->path().toStdString() + "/"; }
@@ -84,6 +96,9 @@ private:
         });
         if (!m_host->startUp())
             qFatal("the host ended during its start-up");
+        // The tests tick by hand; the clock's own ticks would move the count under them.
+        m_host->beaconTicker->blockSignals(true);
+        m_host->tenMinuteTicker->blockSignals(true);
         return *m_host;
     }
     /// Ticks the ten-minute count up to its announcement.
@@ -258,6 +273,75 @@ void HostAnnouncementsTest::faultsShowInTheStateDuringTheCycleAndInABoxForATest(
     QTRY_VERIFY(!host.isAnnouncing());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
     QCOMPARE(host.tray->icon->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+}
+
+void HostAnnouncementsTest::theSoundDeviceDialogStoresTheChoiceAndTestsIt()
+{
+    tavrix::test::AlsaTestDevice device;
+    QVERIFY(device.ready());
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\n");
+    bool tested = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = host.findChild<tavrix::SoundDeviceDialog*>();
+        QVERIFY(dialog);
+        const auto found = dialog->deviceList->findItems(
+            tavrix::SoundDeviceDialog::itemText({device.deviceName(), std::string(device.kDescription)}),
+            Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        dialog->deviceList->setCurrentItem(found[0]);
+        dialog->levelSlider->setValue(30);
+        dialog->testButton->click();
+        tested = true;
+        dialog->okButton->click();
+    });
+    host.soundDeviceAction->trigger();
+    QVERIFY(tested);
+    // The test tone went to the choice shown, before it was stored.
+    QCOMPARE(m_player.played(), (std::vector<std::vector<std::string>>{{"<samples>"}}));
+    const tavrix::SoundOutput chosen{device.deviceName(), 30};
+    QCOMPARE(m_player.outputs()[0], chosen);
+    const std::string ini = tavrix::test::readFile(folder() + "tavrix.ini");
+    QVERIFY(ini.find("Sound_Device=" + device.deviceName() + "\n") != std::string::npos);
+    QVERIFY(ini.find("Sound_Level=30\n") != std::string::npos);
+
+    host.testSound();
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_player.outputs().back(), chosen);
+}
+
+void HostAnnouncementsTest::theHostPlaysOnTheChosenDeviceAtTheChosenLevel()
+{
+    tavrix::test::AlsaTestDevice device;
+    QVERIFY(device.ready());
+    // A call sign of one letter whose sound is a steady tone.
+    QVERIFY(QDir(m_dir->path()).mkpath("wav_c"));
+    constexpr int kRate = 22050;
+    std::vector<short> tone(kRate / 2);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<short>(std::lround(20000 * std::sin(2 * M_PI * 700 * double(i) / kRate)));
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open((folder() + "wav_c/EC.wav").c_str(), SFM_WRITE, &info);
+    QVERIFY(file);
+    sf_writef_short(file, tone.data(), static_cast<sf_count_t>(tone.size()));
+    sf_close(file);
+
+    tavrix::AlsaPlayer player(folder() + "alert.wav");
+    std::ofstream(folder() + "tavrix.ini") << "[Settings]\nCallSign=E\nSound_Type=CC\nSound_Device="
+                                           << device.deviceName() << "\nSound_Level=50\n";
+    tavrix::HostWindow host(folder(), player);
+    QVERIFY(host.startUp());
+    host.testSound();
+    QTRY_VERIFY(!host.isAnnouncing());
+    QVERIFY(host.stationFault().isEmpty());
+    const auto played = device.readPlayed();
+    QVERIFY(played);
+    QCOMPARE(played->rate, kRate);
+    QCOMPARE(played->samples.size(), tone.size());
+    for (std::size_t i = 0; i < tone.size(); i += 97)
+        QCOMPARE(played->samples[i], static_cast<short>(tone[i] * 50 / 100));
 }
 
 int main(int argc, char** argv)
