@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace tavrix {
 
@@ -498,9 +499,13 @@ void HostWindow::onTenMinuteTick()
 
 void HostWindow::onTick(IntervalTimer timer)
 {
-    // The count stands still while an announcement plays.
-    if (isAnnouncing())
+    // The count stands still while an announcement plays; the ticks missed meanwhile are not
+    // made up, but for one that counts when it ends, so that the next announcement keeps the
+    // interval from this one's start.
+    if (isAnnouncing()) {
+        m_missedTick = timer;
         return;
+    }
     const bool due = m_cycle.tick(timer);
     showProgress();
     if (due)
@@ -527,6 +532,7 @@ void HostWindow::stopAnnouncement()
     // What the stopped announcement reports later changes nothing: the command that stopped it
     // has said how the cycle goes on.
     m_announcement = 0;
+    m_missedTick = IntervalTimer::None;
 }
 
 void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& report)
@@ -538,6 +544,8 @@ void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& repor
         m_cycle.announced();
         showProgress();
     }
+    if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None); missed != IntervalTimer::None)
+        onTick(missed);
     QStringList faults;
     if (report.soundError)
         faults << ui::toQString(*report.soundError);

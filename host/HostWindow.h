@@ -131,6 +131,8 @@ private:
     std::unique_ptr<AnnouncementRunner> m_runner;
     int m_announcement = 0; ///< the runner's number of the announcement that plays, or 0
     Reason m_announcementReason = Reason::Interval;
+    /// A tick that fell due while the announcement played: it counts once, as soon as it ends.
+    IntervalTimer m_missedTick = IntervalTimer::None;
     QString m_stationFault;
     std::string m_callSign;
     std::string m_waveFile;

@@ -158,10 +158,11 @@ void HostAnnouncementsTest::theWindowAnswersWhileTheCountStandsStill()
     host.onTenMinuteTick();
     QCOMPARE(host.cycle().tickCount(), before);
 
+    // Of the ticks missed, one counts as soon as the sound ends, as a late tick would.
     QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), 5000);
-    QCOMPARE(host.cycle().tickCount(), 0);
-    host.onTenMinuteTick();
     QCOMPARE(host.cycle().tickCount(), 1);
+    host.onTenMinuteTick();
+    QCOMPARE(host.cycle().tickCount(), 2);
 }
 
 void HostAnnouncementsTest::commandsStopTheAnnouncementAndUnkey_data()
