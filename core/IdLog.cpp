@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "IdLog.h"
+
+#include "Error.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrix::idlog {
+
+namespace {
+
+std::string field(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += "\"\"";
+        else if (c == '\n' || c == '\r')
+            quoted += ' ';
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+/// An open log file, locked against other writers for as long as it is held.
+class LockedLog
+{
+public:
+    explicit LockedLog(const std::string& path) : m_path(path)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (m_fd < 0)
+                return;
+            if (::flock(m_fd, LOCK_EX) != 0) {
+                close();
+                return;
+            }
+            // Another writer may have moved the file aside while this one waited for the lock.
+            struct stat held {}, named {};
+            if (::fstat(m_fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+                held.st_dev == named.st_dev) {
+                m_size = static_cast<std::uintmax_t>(held.st_size);
+                return;
+            }
+            close();
+        }
+    }
+    ~LockedLog() { close(); }
+    LockedLog(const LockedLog&) = delete;
+    LockedLog& operator=(const LockedLog&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    std::uintmax_t size() const { return m_size; }
+
+    bool write(const std::string& text)
+    {
+        const ssize_t written = ::write(m_fd, text.data(), text.size());
+        return written == static_cast<ssize_t>(text.size());
+    }
+
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // the lock goes with it
+        m_fd = -1;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    std::uintmax_t m_size = 0;
+};
+
+} // namespace
+
+std::string utcText(std::time_t time)
+{
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+std::string line(const IdLogEntry& entry)
+{
+    return utcText(entry.time) + "," + field(entry.callSign) + "," + field(entry.sound) + "," + field(entry.reason) +
+           "," + field(entry.keying) + "," + field(entry.channel) + "\n";
+}
+
+std::optional<IdLogEntry> parse(std::string_view text)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else if (c != '\n' && c != '\r') {
+            fields.back() += c;
+        }
+    }
+    if (fields.size() != 6)
+        return std::nullopt;
+    std::tm parts{};
+    char zone = 0;
+    if (std::sscanf(fields[0].c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &zone) != 7 ||
+        zone != 'Z')
+        return std::nullopt;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    return IdLogEntry{timegm(&parts), fields[1], fields[2], fields[3], fields[4], fields[5]};
+}
+
+void append(const std::string& path, const IdLogEntry& entry)
+{
+    const Error refused("Unable to write to " + path);
+    const std::string text = line(entry);
+    auto log = std::make_unique<LockedLog>(path);
+    if (!log->isOpen())
+        throw refused;
+    if (log->size() > 0 && log->size() + text.size() > kLargestFile) {
+        // Moved aside under the lock; the next writer finds the new file by its name.
+        if (std::rename(path.c_str(), (path + ".1").c_str()) != 0)
+            throw refused;
+        log = std::make_unique<LockedLog>(path);
+        if (!log->isOpen())
+            throw refused;
+    }
+    // A new log names its columns; header and entry go in one write.
+    if (!log->write(log->size() == 0 ? std::string(kHeader) + "\n" + text : text))
+        throw refused;
+}
+
+std::vector<IdLogEntry> readNewestFirst(const std::string& path)
+{
+    std::vector<IdLogEntry> entries;
+    for (const std::string& file : {path + ".1", path}) {
+        std::ifstream in(file);
+        std::string text;
+        while (std::getline(in, text))
+            if (auto entry = parse(text))
+                entries.push_back(std::move(*entry));
+    }
+    return {entries.rbegin(), entries.rend()};
+}
+
+} // namespace tavrix::idlog
