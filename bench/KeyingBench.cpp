@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How closely the host keeps the lead and the tail it is set to: the real host keys hamlib's
+// dummy rig behind a rigctld over the network (CAT) for a two-letter CW call sign every second,
+// on a private X server and a sound server that plays in real time. The PTT is read back as
+// fast as rigctld answers; the sound is timed on the sink's recording.
+// Usage: keying_bench [announcements]
+#include "audio/AlsaPlayer.h"
+#include "core/Samples.h"
+#include "tests/support/DummyRig.h"
+#include "tests/support/Files.h"
+#include "tests/support/KeyingTiming.h"
+#include "tests/support/PulseNullSink.h"
+#include "tests/support/ToneAnalysis.h"
+#include "tests/support/WindowSearch.h"
+#include "tests/support/XvfbServer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace tavrix::test;
+using namespace std::chrono_literals;
+
+int main(int argc, char** argv)
+{
+    const std::size_t wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    constexpr int kRate = 22050, kLeadMs = 200, kTailMs = 100;
+    XvfbServer x;
+    PulseNullSink sink;
+    DummyRig rig;
+    if (!x.running() || !sink.running() || !rig.running()) {
+        std::fprintf(stderr, "needs Xvfb, PulseAudio and rigctld\n");
+        return 1;
+    }
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const std::string dir = makeTempFolder("tavrix-keying-bench");
+    fs::copy_file(TAVRIX_EXE, dir + "tavrix");
+    fs::create_directory(dir + "wav_c");
+    writeTone(dir + "wav_c/EC.wav", 0.3, 700);
+    writeTone(dir + "wav_c/TC.wav", 0.3, 900);
+    std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=ET\nTimer=On\nBeacon=On\nBeacon-Time=1\nSound_Type=CC\n"
+                                         "PTT_Method=CAT\nRig_Model=2\nRig_Port="
+                                      << rig.address() << "\nPTT_Lead=" << kLeadMs << "\nPTT_Tail=" << kTailMs << "\n";
+
+    const std::string capture = dir + "capture.raw";
+    sink.startRecording(capture, kRate);
+    PttWatch ptt(rig);
+    tavrix::AlsaPlayer player(dir + "alert.wav");
+    std::this_thread::sleep_for(300ms);
+    const auto markerPlayed = PttWatch::Clock::now();
+    player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {});
+    {
+        Process host({dir + "tavrix"}, dir);
+        waitFor([&] { return ptt.changes().size() >= 2 * wanted; }, 3.0 * double(wanted) + 30);
+        std::this_thread::sleep_for(300ms);
+        closeWindow(windowId(kHostWindow));
+        host.wait(10);
+    }
+    sink.stopRecording();
+
+    const auto framed = framings(ptt.changes(), soundingStretches(readSamples(capture), kRate), markerPlayed);
+    if (framed.empty()) {
+        std::fprintf(stderr, "nothing was keyed\n");
+        return 1;
+    }
+    double leadSum = 0, tailSum = 0, leadWorst = 0, tailWorst = 0;
+    for (const Framing& each : framed) {
+        const double lead = 1000 * each.lead - kLeadMs, tail = 1000 * each.tail - kTailMs;
+        leadSum += lead;
+        tailSum += tail;
+        leadWorst = std::max(leadWorst, std::abs(lead));
+        tailWorst = std::max(tailWorst, std::abs(tail));
+    }
+    const double n = double(framed.size());
+    std::printf("%zu announcements, lead %d ms, tail %d ms\n", framed.size(), kLeadMs, kTailMs);
+    std::printf("lead error: mean %+6.1f ms   worst %5.1f ms\n", leadSum / n, leadWorst);
+    std::printf("tail error: mean %+6.1f ms   worst %5.1f ms\n", tailSum / n, tailWorst);
+    fs::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real host on the air: a private X server, a sound server that plays in real time, and
+// hamlib's dummy rig behind a rigctld of the test's own, keyed by the host over the network as
+// a station keys its radio.
+#include "audio/AlsaPlayer.h"
+#include "core/Samples.h"
+#include "tests/support/DummyRig.h"
+#include "tests/support/Files.h"
+#include "tests/support/KeyingTiming.h"
+#include "tests/support/PulseNullSink.h"
+#include "tests/support/ToneAnalysis.h"
+#include "tests/support/WindowSearch.h"
+#include "tests/support/XvfbServer.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace tavrix::test;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRate = 22050;
+
+std::string hostTitle()
+{
+    const auto window = findWindow(kHostWindow);
+    return window ? window->title : std::string();
+}
+
+class HostOnTheAir : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_x = new XvfbServer;
+        s_sink = new PulseNullSink;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_sink;
+        delete s_x;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_x->running()) << "Xvfb did not start";
+        if (!s_sink->running())
+            GTEST_SKIP() << s_sink->why();
+        ASSERT_TRUE(m_rig.running()) << "rigctld did not start";
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        m_dir = makeTempFolder("tavrix-air");
+        ASSERT_FALSE(m_dir.empty());
+        fs::copy_file(TAVRIX_EXE, m_dir + "tavrix");
+        fs::create_directory(m_dir + "wav_c");
+        // Each letter a 0.3 s tone.
+        for (const char letter : std::string("ETAOIN"))
+            ASSERT_TRUE(writeTone(m_dir + "wav_c/" + letter + "C.wav", 0.3, 600 + 100 * (letter - 'A') % 900));
+    }
+    void TearDown() override
+    {
+        m_host.reset();
+        if (!m_dir.empty())
+            fs::remove_all(m_dir);
+    }
+
+    /// Starts the host keying the dummy rig by CAT, identifying `callSign` in CW every `beacon` s.
+    void startHost(const std::string& callSign, int beacon, const std::string& more = "")
+    {
+        std::ofstream(m_dir + "tavrix.ini")
+            << "[Settings]\nCallSign=" << callSign << "\nTimer=On\nBeacon=On\nBeacon-Time=" << beacon
+            << "\nSound_Type=CC\nPTT_Method=CAT\nRig_Model=2\nRig_Port=" << m_rig.address()
+            << "\nPTT_Lead=200\nPTT_Tail=100\n"
+            << more;
+        m_host = std::make_unique<Process>(std::vector<std::string>{m_dir + "tavrix"}, m_dir);
+        ASSERT_TRUE(waitFor([] { return findWindow(kHostWindow).has_value(); }, 30)) << "no host window";
+    }
+
+    static XvfbServer* s_x;
+    static PulseNullSink* s_sink;
+    DummyRig m_rig;
+    std::string m_dir;
+    std::unique_ptr<Process> m_host;
+};
+
+XvfbServer* HostOnTheAir::s_x = nullptr;
+PulseNullSink* HostOnTheAir::s_sink = nullptr;
+
+TEST_F(HostOnTheAir, ThePttFramesEachIdentificationByTheLeadAndTheTail)
+{
+    const std::string capture = m_dir + "capture.raw";
+    s_sink->startRecording(capture, kRate);
+    PttWatch ptt(m_rig);
+    // A marker of the test's own ties the recording to the clock.
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    std::this_thread::sleep_for(300ms);
+    const Clock::time_point markerPlayed = Clock::now();
+    player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {});
+    startHost("ET", 2);
+    ASSERT_TRUE(waitFor([&] { return ptt.changes().size() >= 4; }, 15)) << "two identifications were due";
+    std::this_thread::sleep_for(300ms);
+    s_sink->stopRecording();
+
+    const auto heard = soundingStretches(readSamples(capture), kRate);
+    ASSERT_GE(heard.size(), 3u) << "the marker and two identifications";
+    const std::vector<Framing> framed = framings(ptt.changes(), heard, markerPlayed);
+    ASSERT_EQ(framed.size(), 2u);
+    for (const Framing& each : framed) {
+        EXPECT_NEAR(each.length, 0.6, 0.03) << "both letters, whole";
+        EXPECT_NEAR(each.lead, 0.200, 0.020);
+        EXPECT_NEAR(each.tail, 0.100, 0.020);
+    }
+    EXPECT_EQ(m_rig.isKeyed(), false);
+}
+
+TEST_F(HostOnTheAir, TerminationInTheMiddleOfAnIdentificationUnkeys)
+{
+    startHost("ETAOIN", 1);
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 15)) << "never keyed";
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(m_rig.isKeyed(), true);
+    ::kill(m_host->pid(), SIGTERM);
+    EXPECT_EQ(m_host->wait(10), 0);
+    EXPECT_EQ(m_rig.isKeyed(), false);
+}
+
+TEST_F(HostOnTheAir, ALostRigctldIsReportedAndKeyedAgainOnceBack)
+{
+    const std::string capture = m_dir + "capture.raw";
+    s_sink->startRecording(capture, kRate);
+    startHost("ETAOIN", 2);
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 15)) << "never keyed";
+    m_rig.stop();
+    // The call sign plays on to its end; the failure to unkey shows in the state line.
+    ASSERT_TRUE(waitFor([] { return hostTitle().find("Keying failed") != std::string::npos; }, 10)) << hostTitle();
+    s_sink->stopRecording();
+    const auto heard = soundingStretches(readSamples(capture), kRate);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_NEAR(heard[0].second - heard[0].first, 6 * 0.3, 0.05) << "the call sign was cut short";
+
+    ASSERT_TRUE(m_rig.start());
+    EXPECT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 15)) << "not keyed again";
+    EXPECT_TRUE(waitFor([] { return hostTitle() == "Beacon in CW is On"; }, 15)) << hostTitle();
+    closeWindow(findWindow(kHostWindow)->id);
+    EXPECT_EQ(m_host->wait(10), 0);
+    EXPECT_EQ(m_rig.isKeyed(), false);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "DummyRig.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tavrix::test {
+
+/// Stretches of a recording (16-bit mono at `rate`) where something sounds, in seconds from its
+/// start: a quiet spell of at least `gap` seconds ends one.
+inline std::vector<std::pair<double, double>> soundingStretches(const std::vector<short>& samples, int rate,
+                                                                double gap = 0.3)
+{
+    std::vector<std::pair<double, double>> stretches;
+    std::size_t lastLoud = 0;
+    bool inside = false;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(int(samples[i])) < 1000)
+            continue;
+        if (!inside || double(i - lastLoud) / rate > gap) {
+            if (inside)
+                stretches.back().second = double(lastLoud) / rate;
+            stretches.push_back({double(i) / rate, 0});
+            inside = true;
+        }
+        lastLoud = i;
+    }
+    if (inside)
+        stretches.back().second = double(lastLoud) / rate;
+    return stretches;
+}
+
+/// Reads the rig's PTT as fast as rigctld answers and keeps each change with its time.
+class PttWatch
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit PttWatch(const DummyRig& rig)
+        : m_thread([this, &rig] {
+              bool last = false;
+              while (!m_quit) {
+                  const auto keyed = rig.isKeyed();
+                  const auto now = Clock::now();
+                  if (keyed && *keyed != last) {
+                      std::lock_guard lock(m_mutex);
+                      m_changes.push_back({now, *keyed});
+                      last = *keyed;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          })
+    {
+    }
+    ~PttWatch()
+    {
+        m_quit = true;
+        m_thread.join();
+    }
+    std::vector<std::pair<Clock::time_point, bool>> changes()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_changes;
+    }
+
+private:
+    std::atomic<bool> m_quit = false;
+    std::mutex m_mutex;
+    std::vector<std::pair<Clock::time_point, bool>> m_changes;
+    std::thread m_thread;
+};
+
+/// The measured lead and tail of one keyed announcement, in seconds.
+struct Framing
+{
+    double lead = 0;
+    double tail = 0;
+    double length = 0; ///< of the sound
+};
+
+/// Pairs each keying (an on and the off after it) with the sound it framed. `heard[0]` is a
+/// marker the test played itself at `markerPlayed`, which ties the recording to the clock: the
+/// host's sound reaches the sink as late after its writing as the marker did. Pairs beyond
+/// either list are left out.
+inline std::vector<Framing> framings(const std::vector<std::pair<PttWatch::Clock::time_point, bool>>& changes,
+                                     const std::vector<std::pair<double, double>>& heard,
+                                     PttWatch::Clock::time_point markerPlayed)
+{
+    using Seconds = std::chrono::duration<double>;
+    std::vector<Framing> result;
+    if (heard.empty())
+        return result;
+    auto onClock = [&](double second) {
+        return markerPlayed + std::chrono::duration_cast<PttWatch::Clock::duration>(Seconds(second - heard[0].first));
+    };
+    for (std::size_t n = 0; 2 * n + 1 < changes.size() && n + 1 < heard.size(); ++n) {
+        const auto& [keyedAt, keyed] = changes[2 * n];
+        const auto& [unkeyedAt, unkeyedState] = changes[2 * n + 1];
+        if (!keyed || unkeyedState)
+            break;
+        const auto& [soundStart, soundEnd] = heard[n + 1];
+        result.push_back({Seconds(onClock(soundStart) - keyedAt).count(),
+                          Seconds(unkeyedAt - onClock(soundEnd)).count(), soundEnd - soundStart});
+    }
+    return result;
+}
+
+} // namespace tavrix::test
