@@ -73,30 +73,52 @@ std::string DummyRig::address() const
 
 std::optional<bool> DummyRig::isKeyed() const
 {
+    // One connection kept open: rigctld 4.5 now and then drops a client that connects and goes
+    // at once, and a test reading the PTT often should not make it do so to the program's.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_probe < 0 && !connectProbe())
+            return std::nullopt;
+        std::string line;
+        char c = 0;
+        bool answered = ::send(m_probe, "t\n", 2, MSG_NOSIGNAL) == 2;
+        while (answered && line.size() < 64 && (answered = ::recv(m_probe, &c, 1, 0) == 1) && c != '\n')
+            line += c;
+        if (answered) {
+            if (line == "0" || line == "1")
+                return line == "1";
+            return std::nullopt; // an error line (RPRT -n)
+        }
+        closeProbe();
+    }
+    return std::nullopt;
+}
+
+bool DummyRig::connectProbe() const
+{
     if (m_port == 0)
-        return std::nullopt;
-    Socket socket;
-    const timeval limit{2, 0};
-    ::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    const sockaddr_in address = loopback(m_port);
-    if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return std::nullopt;
-    if (::send(socket.fd(), "t\n", 2, MSG_NOSIGNAL) != 2)
-        return std::nullopt;
-    std::string line;
-    char c = 0;
-    while (line.size() < 64 && ::recv(socket.fd(), &c, 1, 0) == 1 && c != '\n')
-        line += c;
-    if (line == "0")
         return false;
-    if (line == "1")
-        return true;
-    return std::nullopt; // an error line (RPRT -n), or nothing
+    m_probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval limit{2, 0};
+    ::setsockopt(m_probe, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(m_probe, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    const sockaddr_in address = loopback(m_port);
+    if (::connect(m_probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        closeProbe();
+        return false;
+    }
+    return true;
+}
+
+void DummyRig::closeProbe() const
+{
+    if (m_probe >= 0)
+        ::close(m_probe);
+    m_probe = -1;
 }
 
 void DummyRig::stop()
 {
+    closeProbe();
     if (!m_process)
         return;
     ::kill(m_process->pid(), SIGKILL);
@@ -124,6 +146,7 @@ bool DummyRig::startOn(int port)
     const bool answers =
         waitFor([&] { return !m_process->running() || isKeyed().has_value(); }, 10) && m_process->running();
     if (!answers) {
+        closeProbe();
         ::kill(m_process->pid(), SIGKILL);
         m_process->wait(10);
         m_process.reset();

@@ -11,7 +11,7 @@ class Process;
 
 /// hamlib's dummy rig served by a rigctld of the test's own on 127.0.0.1, at a free port: what a
 /// program keys through model 2 ("NET rigctl") at address(). The rig's PTT can be read back while
-/// the program holds its own connection. Killed on destruction.
+/// the program holds its own connection. Killed on destruction. Used from one thread.
 class DummyRig
 {
 public:
@@ -36,8 +36,11 @@ public:
 
 private:
     bool startOn(int port);
+    bool connectProbe() const;
+    void closeProbe() const;
 
     int m_port = 0;
+    mutable int m_probe = -1; ///< the connection that reads the PTT
     std::unique_ptr<Process> m_process;
 };
 
