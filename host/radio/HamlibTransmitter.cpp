@@ -11,18 +11,6 @@
 
 namespace tavrix {
 
-std::unique_lock<std::mutex> hamlibAccess()
-{
-    static std::mutex mutex;
-    std::unique_lock<std::mutex> lock(mutex);
-    static const bool quiet = [] {
-        rig_set_debug(RIG_DEBUG_NONE);
-        return true;
-    }();
-    (void)quiet;
-    return lock;
-}
-
 namespace {
 
 // rigerror() in hamlib 4.5 returns its whole debug trace; rigerror2() the short text alone,
@@ -133,6 +121,17 @@ std::string HamlibTransmitter::failure(int code, int error) const
 }
 
 std::optional<std::string> HamlibTransmitter::setKeyed(bool keyed)
+{
+    const bool wasOpen = m_rig != nullptr;
+    std::optional<std::string> problem = setPtt(keyed);
+    // A transmitter left keyed is the worst outcome: an unkey that failed on a connection that
+    // had gone stale (a rigctld drops one now and then) gets one fresh connection at once.
+    if (problem && !keyed && wasOpen && !setPtt(false))
+        problem.reset();
+    return problem;
+}
+
+std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
 {
     if (!m_rig) {
         if (auto problem = open())

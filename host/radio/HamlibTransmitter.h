@@ -25,6 +25,7 @@ public:
     std::optional<std::string> setKeyed(bool keyed) override;
 
 private:
+    std::optional<std::string> setPtt(bool keyed);
     std::optional<std::string> open();
     void close();
     /// Names what is being talked to, for the start of a failure line.
