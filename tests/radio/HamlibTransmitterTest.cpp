@@ -145,6 +145,19 @@ TEST(CatKeyingTest, aLostRigctldIsReportedAndReachedAgainWhenBack)
     EXPECT_EQ(rig.isKeyed(), false);
 }
 
+TEST(CatKeyingTest, anUnkeyOnAConnectionGoneStaleReachesTheRigAnew)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    const auto transmitter = tavrix::makeTransmitter(catThrough(rig.address()));
+    ASSERT_EQ(transmitter->setKeyed(true), std::nullopt);
+    rig.stop();
+    ASSERT_TRUE(rig.start());
+    // The connection the transmitter holds went with the old rigctld.
+    EXPECT_EQ(transmitter->setKeyed(false), std::nullopt);
+    EXPECT_EQ(rig.isKeyed(), false);
+}
+
 TEST(KeyingFailureTest, eachFailureIsOneLineNamingThePort)
 {
     TemporaryFolder folder;
