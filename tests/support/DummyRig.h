@@ -11,7 +11,8 @@ class Process;
 
 /// hamlib's dummy rig served by a rigctld of the test's own on 127.0.0.1, at a free port: what a
 /// program keys through model 2 ("NET rigctl") at address(). The rig's PTT can be read back while
-/// the program holds its own connection. Killed on destruction. Used from one thread.
+/// the program holds its own connection. Killed on destruction, or when the
+/// thread that made it ends. Used from that one thread.
 class DummyRig
 {
 public:
