@@ -49,25 +49,31 @@ int main(int argc, char** argv)
     sink.startRecording(capture, kRate);
     PttWatch ptt(rig);
     tavrix::AlsaPlayer player(dir + "alert.wav");
-    std::this_thread::sleep_for(300ms);
-    const auto markerPlayed = PttWatch::Clock::now();
-    player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {});
+    std::this_thread::sleep_for(500ms);
+    const auto markerPlayed = PttWatch::Clock::now() + 100ms;
+    player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {{}, markerPlayed});
     {
         Process host({dir + "tavrix"}, dir);
-        waitFor([&] { return ptt.changes().size() >= 2 * wanted; }, 3.0 * double(wanted) + 30);
+        // One more than asked for: the first keying opens the connection, while rigctld answers
+        // no reads, and is not timed.
+        waitFor([&] { return ptt.changes().size() >= 2 * (wanted + 1); }, 3.0 * double(wanted) + 30);
         std::this_thread::sleep_for(300ms);
         closeWindow(windowId(kHostWindow));
         host.wait(10);
     }
     sink.stopRecording();
 
-    const auto framed = framings(ptt.changes(), soundingStretches(readSamples(capture), kRate), markerPlayed);
+    auto framed = framings(ptt.changes(), soundingStretches(readSamples(capture), kRate), markerPlayed);
+    if (framed.size() > 1)
+        framed.erase(framed.begin());
+    framed.resize(std::min(framed.size(), wanted)); // the last may have been cut by the close
     if (framed.empty()) {
         std::fprintf(stderr, "nothing was keyed\n");
         return 1;
     }
     double leadSum = 0, tailSum = 0, leadWorst = 0, tailWorst = 0;
     for (const Framing& each : framed) {
+        std::printf("  lead %6.1f ms  tail %6.1f ms  sound %6.1f ms\n", 1000 * each.lead, 1000 * each.tail, 1000 * each.length);
         const double lead = 1000 * each.lead - kLeadMs, tail = 1000 * each.tail - kTailMs;
         leadSum += lead;
         tailSum += tail;

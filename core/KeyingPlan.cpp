@@ -19,16 +19,11 @@ AnnouncementReport runAnnouncement(AnnouncementPorts& ports, const KeyingPlan& p
         }
     }
 
-    bool going = !keyed || ports.waitUntil(ports.now() + plan.lead);
-    if (going) {
-        const auto soundStart = ports.now();
-        report.soundError = ports.play(soundStart + soundLength + KeyingPlan::kGuardMargin);
-        // No sound went out: nothing to let fade on the air.
-        if (keyed && !report.soundError)
-            going = ports.waitUntil(ports.now() + plan.tail);
-        else
-            going = ports.waitUntil(ports.now());
-    }
+    // The sound device gets ready during the lead, so that the sound starts when the lead ends.
+    const auto soundStart = keyed ? ports.now() + plan.lead : ports.now();
+    report.soundError = ports.play(soundStart, soundStart + soundLength + KeyingPlan::kGuardMargin);
+    // After no sound there is nothing to let fade on the air.
+    const bool going = ports.waitUntil(keyed && !report.soundError ? ports.now() + plan.tail : ports.now());
     report.stopped = !going;
 
     if (keyed) {

@@ -21,9 +21,10 @@ public:
     virtual bool waitUntil(Clock::time_point when) = 0;
     /// Keys or unkeys; nothing when done, else one line saying why not.
     virtual std::optional<std::string> setKeyed(bool keyed) = 0;
-    /// Plays the announcement's sound, cut off at `deadline` at the latest (or at a stop);
-    /// nothing when it played, else one line naming the device and the fault.
-    virtual std::optional<std::string> play(Clock::time_point deadline) = 0;
+    /// Plays the announcement's sound from `start` (the device made ready before it, so that the
+    /// first sample goes out then), cut off at `deadline` at the latest or at a stop; nothing
+    /// when it played, else one line naming the device and the fault.
+    virtual std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline) = 0;
 };
 
 /// The keying around one announcement: key, wait the lead, play, wait the tail, unkey.

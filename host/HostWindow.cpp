@@ -7,6 +7,7 @@
 #include "PreciseTicker.h"
 #include "ProgramItems.h"
 #include "SoundDeviceDialog.h"
+#include "TransmitterDialog.h"
 #include "TrayIcon.h"
 #include "core/AnnouncementPlan.h"
 #include "core/HostSettings.h"
@@ -215,6 +216,8 @@ void HostWindow::buildMenus()
         addCommand(settingsMenu, "fontAction", QStringLiteral("Select &Font"), &HostWindow::selectFont);
     soundDeviceAction = addCommand(settingsMenu, "soundDeviceAction", QStringLiteral("Sound De&vice..."),
                                    &HostWindow::chooseSoundDevice);
+    transmitterAction = addCommand(settingsMenu, "transmitterAction", QStringLiteral("T&ransmitter..."),
+                                   &HostWindow::chooseTransmitter);
     settingsMenu->addSeparator();
     aboutAction = addCommand(settingsMenu, "aboutAction", QStringLiteral("&About"), &HostWindow::showAbout);
     exitAction = settingsMenu->addAction(QStringLiteral("E&xit"));
@@ -441,6 +444,15 @@ void HostWindow::chooseSoundDevice()
         return;
     m_output = dialog.output();
     m_output.write(m_settings);
+}
+
+void HostWindow::chooseTransmitter()
+{
+    TransmitterDialog dialog(m_keying, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_keying = dialog.settings();
+    m_keying.write(m_settings);
 }
 
 void HostWindow::showAbout()

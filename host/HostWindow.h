@@ -56,7 +56,8 @@ public:
     QAction *userDefinedAction = nullptr, *tenMinutesAction = nullptr;
     QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
     QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr,
-            *fontAction = nullptr, *soundDeviceAction = nullptr;
+            *fontAction = nullptr, *soundDeviceAction = nullptr,
+            *transmitterAction = nullptr;
     QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
     PreciseTicker* beaconTicker = nullptr;
     PreciseTicker* tenMinuteTicker = nullptr;
@@ -78,6 +79,7 @@ public slots:
     void changeCallSign();
     void selectFont();
     void chooseSoundDevice();
+    void chooseTransmitter();
     void showAbout();
     void restoreFromTray();
     void testSound();

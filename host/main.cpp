@@ -3,6 +3,7 @@
 #include "HostWindow.h"
 #include "PresenceWindow.h"
 #include "audio/AlsaPlayer.h"
+#include "radio/HamlibTransmitter.h"
 #include "core/ExecutableDirectory.h"
 #include "core/InstanceLock.h"
 #include "suite/Application.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     }
 
     tavrix::AlsaPlayer player(folder + "alert.wav");
-    tavrix::HostWindow main(folder, player);
+    tavrix::HostWindow main(folder, player, tavrix::makeTransmitter);
     if (!main.startUp())
         return 0; // ended during start-up: nothing is shown and nothing written
     tavrix::PresenceWindow presence;

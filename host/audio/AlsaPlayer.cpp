@@ -208,9 +208,26 @@ public:
     {
         if (!m_pcm)
             return;
-        if (!stopped(stop) && snd_pcm_drain(m_pcm) == -EAGAIN) {
-            while (snd_pcm_state(m_pcm) == SND_PCM_STATE_DRAINING && Clock::now() < deadline && !stopped(stop))
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // A sound shorter than the stream's buffer has not started it yet.
+        if (snd_pcm_state(m_pcm) == SND_PCM_STATE_PREPARED)
+            snd_pcm_start(m_pcm);
+        // The sound has ended when the device has played what it holds: its delay tells when
+        // that will be. Waiting for the delay to read 0, or for a drain, would learn it late
+        // through a sound server, and the transmitter's tail is counted from here.
+        while (!stopped(stop) && Clock::now() < deadline) {
+            const snd_pcm_state_t state = snd_pcm_state(m_pcm);
+            snd_pcm_sframes_t delay = 0;
+            if ((state != SND_PCM_STATE_RUNNING && state != SND_PCM_STATE_DRAINING) ||
+                snd_pcm_delay(m_pcm, &delay) < 0 || delay <= 0)
+                break;
+            const auto end = std::min(Clock::now() + std::chrono::microseconds(delay * 1'000'000 / std::max(1, m_rate)),
+                                      deadline);
+            // Far from the end, the estimate is made again nearer to it.
+            const auto wake = end - Clock::now() > std::chrono::milliseconds(30) ? end - std::chrono::milliseconds(20) : end;
+            while (!stopped(stop) && Clock::now() < wake)
+                std::this_thread::sleep_for(std::min<Clock::duration>(wake - Clock::now(), std::chrono::milliseconds(kStopSliceMs)));
+            if (wake == end)
+                break;
         }
         abandon();
     }
@@ -287,6 +304,7 @@ std::optional<std::string> AlsaPlayer::play(const std::vector<Sound>& sounds, co
     Stream stream;
     Clock::time_point deadline = Clock::now();
     std::vector<std::int16_t> buffer;
+    bool started = false;
     for (const Sound& sound : sounds) {
         if (stopped(options.stop))
             break;
@@ -295,6 +313,14 @@ std::optional<std::string> AlsaPlayer::play(const std::vector<Sound>& sounds, co
             stream.finish(deadline, options.stop);
             if (const int error = stream.open(options.output.device, *source); error < 0)
                 return deviceError(options.output.device, error); // no sense in asking again now
+        }
+        // Opened and ready, the device waits for the moment the sound is to start.
+        if (!started) {
+            started = true;
+            while (!stopped(options.stop) && Clock::now() < options.start)
+                std::this_thread::sleep_for(std::min<Clock::duration>(options.start - Clock::now(), std::chrono::milliseconds(kStopSliceMs)));
+            if (stopped(options.stop))
+                break;
         }
         // The sound's own length plus a margin, counted from when its first frame is handed
         // over: while earlier sound still plays, the stream's buffer is full and takes it later.

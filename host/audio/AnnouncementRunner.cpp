@@ -26,9 +26,9 @@ public:
         return m_runner.m_transmitter->setKeyed(keyed);
     }
 
-    std::optional<std::string> play(Clock::time_point deadline) override
+    std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline) override
     {
-        return m_runner.m_player.play(m_job.sounds, {m_job.output, deadline, &m_stop});
+        return m_runner.m_player.play(m_job.sounds, {m_job.output, start, deadline, &m_stop});
     }
 
 private:

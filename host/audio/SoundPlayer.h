@@ -28,6 +28,9 @@ public:
     struct Options
     {
         SoundOutput output;
+        /// The first sample goes out no sooner than this: the device is opened and made ready
+        /// before it.
+        Clock::time_point start = Clock::time_point::min();
         /// Whatever the device does, playing ends here.
         Clock::time_point deadline = Clock::time_point::max();
         /// Set from another thread, it cuts the sound within a few milliseconds.

@@ -122,8 +122,13 @@ public:
         log.push_back({at(), keyed ? "key" : "unkey"});
         return keyed ? keyError : unkeyError;
     }
-    std::optional<std::string> play(Clock::time_point deadline) override
+    std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline) override
     {
+        if (stopAt && *stopAt <= start) {
+            m_now = std::max(m_now, *stopAt); // stopped while the device waited for the start
+            return std::nullopt;
+        }
+        m_now = std::max(m_now, start);
         log.push_back({at(), "play"});
         deadlineAt = deadline - m_start;
         if (soundError)

@@ -219,7 +219,8 @@ TEST_F(SuiteOnADesktop, TheStateLineFollowsTheMenusAndTheTrayMenu)
     // The other windows of the host, each shown and left with Escape.
     for (const auto& [key, title, picture] :
          {std::tuple{"a", "About", "about"}, std::tuple{"c", "Callsign Input Box", "callsign"},
-          std::tuple{"f", "Font", "font"}, std::tuple{"v", "Sound Device", "sound-device"}}) {
+          std::tuple{"f", "Font", "font"}, std::tuple{"v", "Sound Device", "sound-device"},
+          std::tuple{"r", "Transmitter", "transmitter"}}) {
         SCOPED_TRACE(title);
         typeKeys(host, {"alt+s", key});
         ASSERT_TRUE(waitFor([&] { return mappedWindow(title) != 0; }, 5));

@@ -189,7 +189,7 @@ TEST_F(AlsaPlayerTest, AStopFromAnotherThreadCutsTheSoundShort)
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         stop = true;
     });
-    const double seconds = secondsToPlay(player, {m_dir + "long.wav", m_dir + "long.wav"}, {{}, Clock::time_point::max(), &stop});
+    const double seconds = secondsToPlay(player, {m_dir + "long.wav", m_dir + "long.wav"}, {{}, Clock::time_point::min(), Clock::time_point::max(), &stop});
     stopper.join();
     EXPECT_GT(seconds, 0.35);
     EXPECT_LT(seconds, 0.6);
@@ -205,7 +205,7 @@ TEST_F(AlsaPlayerTest, SoundTheHostMadePlaysAndADeadlineCutsIt)
     EXPECT_EQ(player.lengthOf({tone, std::string(m_dir + "alert.wav")}), std::chrono::milliseconds(2400));
 
     start = Clock::now();
-    player.play({tone}, {{}, start + std::chrono::milliseconds(500)});
+    player.play({tone}, {{}, Clock::time_point::min(), start + std::chrono::milliseconds(500)});
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.75);
 }
 

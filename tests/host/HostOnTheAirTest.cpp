@@ -101,19 +101,26 @@ TEST_F(HostOnTheAir, ThePttFramesEachIdentificationByTheLeadAndTheTail)
     PttWatch ptt(m_rig);
     // A marker of the test's own ties the recording to the clock.
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
-    std::this_thread::sleep_for(300ms);
-    const Clock::time_point markerPlayed = Clock::now();
-    player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {});
+    std::this_thread::sleep_for(500ms); // the recorder is listening
+    // Opened first and started at a known moment, as the host's own sound is.
+    const Clock::time_point markerPlayed = Clock::now() + 100ms;
+    player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {{}, markerPlayed});
     startHost("ET", 2);
-    ASSERT_TRUE(waitFor([&] { return ptt.changes().size() >= 4; }, 15)) << "two identifications were due";
+    ASSERT_TRUE(waitFor([&] { return ptt.changes().size() >= 6; }, 20)) << "three identifications were due";
     std::this_thread::sleep_for(300ms);
     s_sink->stopRecording();
 
     const auto heard = soundingStretches(readSamples(capture), kRate);
-    ASSERT_GE(heard.size(), 3u) << "the marker and two identifications";
+    std::string seen;
+    for (const auto& [from, to] : heard)
+        seen += " " + std::to_string(from) + "-" + std::to_string(to);
+    ASSERT_GE(heard.size(), 4u) << "the marker and three identifications; heard" << seen;
     const std::vector<Framing> framed = framings(ptt.changes(), heard, markerPlayed);
-    ASSERT_EQ(framed.size(), 2u);
-    for (const Framing& each : framed) {
+    ASSERT_GE(framed.size(), 3u);
+    // The first keying opens the connection, while rigctld answers no reads: timed from the
+    // second on.
+    for (const Framing& each : std::vector<Framing>(framed.begin() + 1, framed.begin() + 3)) {
+        std::printf("lead %.1f ms, tail %.1f ms, sound %.1f ms\n", 1000 * each.lead, 1000 * each.tail, 1000 * each.length);
         EXPECT_NEAR(each.length, 0.6, 0.03) << "both letters, whole";
         EXPECT_NEAR(each.lead, 0.200, 0.020);
         EXPECT_NEAR(each.tail, 0.100, 0.020);

@@ -37,7 +37,11 @@ inline std::vector<std::pair<double, double>> soundingStretches(const std::vecto
     return stretches;
 }
 
-/// Reads the rig's PTT as fast as rigctld answers and keeps each change with its time.
+/// Reads the rig's PTT as fast as rigctld answers and keeps each change with its time: the time
+/// the read that saw it was asked. After an unkey hamlib pauses 50 ms holding the rig, and
+/// rigctld answers no read meanwhile; the change itself came before the read was asked. While
+/// rigctld serves a client's opening of its connection, reads wait too, so the first keying
+/// after an opening cannot be timed this way.
 class PttWatch
 {
 public:
@@ -47,8 +51,8 @@ public:
         : m_thread([this, &rig] {
               bool last = false;
               while (!m_quit) {
-                  const auto keyed = rig.isKeyed();
                   const auto now = Clock::now();
+                  const auto keyed = rig.isKeyed();
                   if (keyed && *keyed != last) {
                       std::lock_guard lock(m_mutex);
                       m_changes.push_back({now, *keyed});

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HamlibTransmitter.h"
+
+#include "HamlibAccess.h"
+
+#include <cerrno>
+#include <cstring>
+#include <hamlib/rig.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrix {
+
+namespace {
+
+// rigerror() in hamlib 4.5 returns its whole debug trace; rigerror2() the short text alone,
+// ending in a newline.
+std::string hamlibText(int code)
+{
+    const char* text = rigerror2(code);
+    std::string line = text ? text : "";
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return line.empty() ? "hamlib error " + std::to_string(code) : line;
+}
+
+enum class DeviceKind
+{
+    Serial,
+    Hidraw,
+};
+
+// The clearer line for a device hamlib would only call an "IO error": missing, or not ours to open.
+std::optional<std::string> deviceProblem(const std::string& path, DeviceKind kind)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return (kind == DeviceKind::Serial ? "Serial port " : "Device ") + path + " does not exist";
+        return path + ": " + std::strerror(errno);
+    }
+    if (::access(path.c_str(), R_OK | W_OK) != 0) {
+        if (errno == EACCES || errno == EPERM)
+            return path + ": permission denied" +
+                   (kind == DeviceKind::Serial ? "; the user must be in the dialout group" : "");
+        return path + ": " + std::strerror(errno);
+    }
+    return std::nullopt;
+}
+
+const char* pttTypeWord(PttMethod method)
+{
+    switch (method) {
+    case PttMethod::Cat:
+        return "RIG";
+    case PttMethod::Rts:
+        return "RTS";
+    case PttMethod::Dtr:
+        return "DTR";
+    case PttMethod::Cm108:
+        return "CM108";
+    case PttMethod::Gpio:
+        return "GPIO";
+    case PttMethod::None:
+        break;
+    }
+    return "None";
+}
+
+} // namespace
+
+HamlibTransmitter::HamlibTransmitter(TransmitterSettings settings) : m_settings(std::move(settings)) {}
+
+HamlibTransmitter::~HamlibTransmitter()
+{
+    if (m_rig && m_keyed) {
+        auto lock = hamlibAccess();
+        rig_set_ptt(m_rig, RIG_VFO_CURR, RIG_PTT_OFF);
+    }
+    close();
+}
+
+bool HamlibTransmitter::networked() const
+{
+    return m_settings.rigModel == RIG_MODEL_NETRIGCTL;
+}
+
+std::string HamlibTransmitter::place() const
+{
+    const bool line = m_settings.method != PttMethod::Cat;
+    if (m_settings.method == PttMethod::Gpio)
+        return "GPIO pin " + m_settings.pttPort;
+    if (line && !m_settings.pttPort.empty())
+        return m_settings.pttPort;
+    if (networked())
+        return "rigctld at " +
+               (m_settings.rigPort.empty() ? std::string("localhost:4532") : m_settings.rigPort);
+    return m_settings.rigPort;
+}
+
+std::string HamlibTransmitter::failure(int code, int error) const
+{
+    code = code < 0 ? -code : code;
+    if (networked() && error == ECONNREFUSED)
+        return place() + ": connection refused";
+    if (code == RIG_ETIMEOUT) {
+        if (m_settings.method == PttMethod::Cat && !networked())
+            return "The rig on " + m_settings.rigPort + " does not answer";
+        return place() + " does not answer";
+    }
+    if (code == RIG_EIO && networked())
+        return place() + ": the connection was lost";
+    if (code == RIG_EIO && error != 0)
+        return place() + ": " + hamlibText(code) + " (" + std::strerror(error) + ")";
+    return place() + ": " + hamlibText(code);
+}
+
+std::optional<std::string> HamlibTransmitter::setKeyed(bool keyed)
+{
+    const bool wasOpen = m_rig != nullptr;
+    std::optional<std::string> problem = setPtt(keyed);
+    // A transmitter left keyed is the worst outcome: an unkey that failed on a connection that
+    // had gone stale (a rigctld drops one now and then) gets one fresh connection at once.
+    if (problem && !keyed && wasOpen && !setPtt(false))
+        problem.reset();
+    return problem;
+}
+
+std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
+{
+    if (!m_rig) {
+        if (auto problem = open())
+            return problem;
+    }
+    int code = RIG_OK;
+    int error = 0;
+    {
+        auto lock = hamlibAccess();
+        errno = 0;
+        code = rig_set_ptt(m_rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
+        error = errno;
+    }
+    if (code != RIG_OK) {
+        std::string line = failure(code, error);
+        close();
+        return line;
+    }
+    m_keyed = keyed;
+    return std::nullopt;
+}
+
+std::optional<std::string> HamlibTransmitter::open()
+{
+    const PttMethod method = m_settings.method;
+    const bool catKeying = method == PttMethod::Cat;
+    const bool rigBehind = m_settings.rigModel != 0;
+    if (method == PttMethod::None)
+        return "No keying method is chosen";
+    if (catKeying && !rigBehind)
+        return "No rig model is chosen for keying by CAT";
+    if (!catKeying && m_settings.pttPort.empty() && (!rigBehind || method == PttMethod::Gpio))
+        return method == PttMethod::Gpio ? std::string("No GPIO pin is set")
+                                         : std::string("No port is set for keying by ") + pttTypeWord(method);
+
+    auto lock = hamlibAccess();
+    // Model 0: hamlib's dummy rig, which only carries the keying line or pin.
+    RIG* rig = rig_init(rigBehind ? m_settings.rigModel : RIG_MODEL_DUMMY);
+    if (!rig)
+        return "hamlib knows no rig model " + std::to_string(m_settings.rigModel) + " (port " +
+               (m_settings.rigPort.empty() ? std::string("not set") : m_settings.rigPort) + ")";
+
+    const bool serialRig = rigBehind && rig->caps->port_type == RIG_PORT_SERIAL;
+    std::optional<std::string> problem;
+    if (serialRig) {
+        if (m_settings.rigPort.empty())
+            problem = "No port is set for the rig";
+        else
+            problem = deviceProblem(m_settings.rigPort, DeviceKind::Serial);
+    }
+    if (!problem && (method == PttMethod::Rts || method == PttMethod::Dtr || method == PttMethod::Cm108) &&
+        !m_settings.pttPort.empty())
+        problem = deviceProblem(m_settings.pttPort,
+                                method == PttMethod::Cm108 ? DeviceKind::Hidraw : DeviceKind::Serial);
+
+    const auto setConf = [&](const char* name, const std::string& value, const char* what) {
+        if (problem)
+            return;
+        const token_t token = rig_token_lookup(rig, name);
+        const int code = token == RIG_CONF_END ? -RIG_EINVAL : rig_set_conf(rig, token, value.c_str());
+        if (code != RIG_OK)
+            problem = place() + ": " + what + " " + value + " is not accepted (" + hamlibText(code) + ")";
+    };
+    if (rigBehind && !m_settings.rigPort.empty())
+        setConf("rig_pathname", m_settings.rigPort, "the port");
+    if (serialRig && m_settings.rigBaud)
+        setConf("serial_speed", std::to_string(*m_settings.rigBaud), "the speed");
+    setConf("ptt_type", pttTypeWord(method), "keying by");
+    if (!catKeying && !m_settings.pttPort.empty())
+        setConf("ptt_pathname", m_settings.pttPort, "the keying port");
+
+    if (!problem) {
+        errno = 0;
+        const int code = rig_open(rig);
+        if (code != RIG_OK)
+            problem = failure(code, errno);
+    }
+    if (problem) {
+        rig_cleanup(rig);
+        return problem;
+    }
+    m_rig = rig;
+    m_keyed = false;
+    return std::nullopt;
+}
+
+void HamlibTransmitter::close()
+{
+    if (!m_rig)
+        return;
+    auto lock = hamlibAccess();
+    rig_close(m_rig);
+    rig_cleanup(m_rig);
+    m_rig = nullptr;
+    m_keyed = false;
+}
+
+std::unique_ptr<Transmitter> makeTransmitter(const TransmitterSettings& settings)
+{
+    if (!settings.keys())
+        return std::make_unique<NoTransmitter>();
+    return std::make_unique<HamlibTransmitter>(settings);
+}
+
+} // namespace tavrix

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Transmitter.h"
+#include "core/StationSettings.h"
+
+#include <memory>
+
+struct s_rig;
+
+namespace tavrix {
+
+/// Keys the transmitter through hamlib: by the rig's own command (CAT, also to a rigctld over
+/// the network with model 2), or by a serial port's RTS or DTR line, a CM108 sound card's pin or
+/// a GPIO pin. Without a rig model the line or pin is keyed with no rig behind it.
+class HamlibTransmitter final : public Transmitter
+{
+public:
+    explicit HamlibTransmitter(TransmitterSettings settings);
+    /// Unkeys a transmitter it left keyed, then closes the connection.
+    ~HamlibTransmitter() override;
+    HamlibTransmitter(const HamlibTransmitter&) = delete;
+    HamlibTransmitter& operator=(const HamlibTransmitter&) = delete;
+
+    std::optional<std::string> setKeyed(bool keyed) override;
+
+private:
+    std::optional<std::string> setPtt(bool keyed);
+    std::optional<std::string> open();
+    void close();
+    /// Names what is being talked to, for the start of a failure line.
+    std::string place() const;
+    /// The line for a failed hamlib call; `code` is hamlib's, `error` the errno just after it.
+    std::string failure(int code, int error) const;
+    bool networked() const;
+
+    TransmitterSettings m_settings;
+    s_rig* m_rig = nullptr;
+    bool m_keyed = false;
+};
+
+/// The transmitter the settings ask for: none for PttMethod::None, else a hamlib one.
+std::unique_ptr<Transmitter> makeTransmitter(const TransmitterSettings& settings);
+
+} // namespace tavrix

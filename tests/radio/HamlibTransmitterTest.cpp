@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keying through hamlib: by command to a rigctld of the test's own, by a pseudo-terminal's RTS
+// or DTR line seen through a preloaded library, and the lines an operator reads when it fails.
+#include "radio/HamlibTransmitter.h"
+
+#include "radio/RigCatalog.h"
+#include "tests/support/DummyRig.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <pty.h>
+#include <spawn.h>
+#include <sstream>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using tavrix::PttMethod;
+using tavrix::TransmitterSettings;
+using tavrix::test::DummyRig;
+
+namespace {
+
+TransmitterSettings catThrough(const std::string& address)
+{
+    TransmitterSettings settings;
+    settings.method = PttMethod::Cat;
+    settings.rigModel = 2; // NET rigctl
+    settings.rigPort = address;
+    return settings;
+}
+
+void expectOneShortLine(const std::string& line)
+{
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_LT(line.size(), 120u) << line;
+    EXPECT_FALSE(line.empty());
+}
+
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-radio-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
+
+TEST(RigCatalogTest, listsEveryRigByMakerThenModel)
+{
+    const auto& rigs = tavrix::RigCatalog::rigs();
+    ASSERT_GT(rigs.size(), 100u);
+    const auto net = std::find_if(rigs.begin(), rigs.end(), [](const auto& rig) { return rig.model == 2; });
+    ASSERT_NE(net, rigs.end());
+    EXPECT_EQ(net->name, "NET rigctl");
+    EXPECT_FALSE(net->serial);
+    EXPECT_TRUE(std::is_sorted(rigs.begin(), rigs.end(), [](const auto& a, const auto& b) {
+        if (const int maker = ::strcasecmp(a.maker.c_str(), b.maker.c_str()))
+            return maker < 0;
+        return ::strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
+    }));
+}
+
+TEST(MakeTransmitterTest, keysThroughHamlibUnlessNothingIsKeyed)
+{
+    TransmitterSettings settings;
+    EXPECT_NE(dynamic_cast<tavrix::NoTransmitter*>(tavrix::makeTransmitter(settings).get()), nullptr);
+    EXPECT_EQ(tavrix::makeTransmitter(settings)->setKeyed(true), std::nullopt);
+    for (PttMethod method :
+         {PttMethod::Cat, PttMethod::Rts, PttMethod::Dtr, PttMethod::Cm108, PttMethod::Gpio}) {
+        settings.method = method;
+        EXPECT_NE(dynamic_cast<tavrix::HamlibTransmitter*>(tavrix::makeTransmitter(settings).get()), nullptr)
+            << tavrix::pttMethodWord(method);
+    }
+}
+
+TEST(CatKeyingTest, keysAndUnkeysTheRigBehindRigctld)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    const auto transmitter = tavrix::makeTransmitter(catThrough(rig.address()));
+    EXPECT_EQ(transmitter->setKeyed(true), std::nullopt);
+    EXPECT_EQ(rig.isKeyed(), true);
+    EXPECT_EQ(transmitter->setKeyed(false), std::nullopt);
+    EXPECT_EQ(rig.isKeyed(), false);
+}
+
+TEST(CatKeyingTest, aTransmitterGoingAwayKeyedUnkeysFirst)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    {
+        tavrix::HamlibTransmitter transmitter(catThrough(rig.address()));
+        ASSERT_EQ(transmitter.setKeyed(true), std::nullopt);
+        ASSERT_EQ(rig.isKeyed(), true);
+    }
+    EXPECT_EQ(rig.isKeyed(), false);
+}
+
+TEST(CatKeyingTest, aLostRigctldIsReportedAndReachedAgainWhenBack)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    const auto transmitter = tavrix::makeTransmitter(catThrough(rig.address()));
+    ASSERT_EQ(transmitter->setKeyed(true), std::nullopt);
+
+    rig.stop();
+    const auto lost = transmitter->setKeyed(false);
+    ASSERT_TRUE(lost.has_value());
+    expectOneShortLine(*lost);
+    EXPECT_NE(lost->find(rig.address()), std::string::npos) << *lost;
+
+    // Still down: the next call opens again, and says it was refused.
+    const auto refused = transmitter->setKeyed(false);
+    ASSERT_TRUE(refused.has_value());
+    expectOneShortLine(*refused);
+    EXPECT_NE(refused->find(rig.address()), std::string::npos) << *refused;
+    EXPECT_NE(refused->find("refused"), std::string::npos) << *refused;
+
+    ASSERT_TRUE(rig.start());
+    EXPECT_EQ(transmitter->setKeyed(true), std::nullopt);
+    EXPECT_EQ(rig.isKeyed(), true);
+    EXPECT_EQ(transmitter->setKeyed(false), std::nullopt);
+    EXPECT_EQ(rig.isKeyed(), false);
+}
+
+TEST(CatKeyingTest, anUnkeyOnAConnectionGoneStaleReachesTheRigAnew)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    const auto transmitter = tavrix::makeTransmitter(catThrough(rig.address()));
+    ASSERT_EQ(transmitter->setKeyed(true), std::nullopt);
+    rig.stop();
+    ASSERT_TRUE(rig.start());
+    // The connection the transmitter holds went with the old rigctld.
+    EXPECT_EQ(transmitter->setKeyed(false), std::nullopt);
+    EXPECT_EQ(rig.isKeyed(), false);
+}
+
+TEST(KeyingFailureTest, eachFailureIsOneLineNamingThePort)
+{
+    TemporaryFolder folder;
+    const std::string missing = folder.file("ttyUSB9");
+    const std::string locked = folder.file("ttyLocked");
+    std::ofstream(locked).put('x');
+    ::chmod(locked.c_str(), 0);
+    const int nobodyListens = [] {
+        DummyRig gone;
+        const int port = gone.port();
+        gone.stop();
+        return port;
+    }();
+    const std::string deadAddress = "127.0.0.1:" + std::to_string(nobodyListens);
+
+    struct Case
+    {
+        const char* name;
+        PttMethod method;
+        int model;
+        std::string rigPort;
+        std::string pttPort;
+        std::string port;      // the failure line names it
+        std::string reason;    // and says this
+        bool needsPermissions; // root opens anything
+    };
+    const Case cases[] = {
+        {"rts on a missing port", PttMethod::Rts, 0, "", missing, missing, "does not exist", false},
+        {"cat on a missing port", PttMethod::Cat, 1035, missing, "", missing, "does not exist", false},
+        {"dtr on a port not ours", PttMethod::Dtr, 0, "", locked, locked, "dialout", true},
+        {"cat on a port not ours", PttMethod::Cat, 1035, locked, "", locked, "permission denied", true},
+        {"unknown model", PttMethod::Cat, 99999, "/dev/ttyUSB0", "", "/dev/ttyUSB0", "99999", false},
+        {"rigctld not there", PttMethod::Cat, 2, deadAddress, "", deadAddress, "refused", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.needsPermissions && ::geteuid() == 0)
+            continue;
+        TransmitterSettings settings;
+        settings.method = row.method;
+        settings.rigModel = row.model;
+        settings.rigPort = row.rigPort;
+        settings.pttPort = row.pttPort;
+        const auto line = tavrix::makeTransmitter(settings)->setKeyed(true);
+        ASSERT_TRUE(line.has_value());
+        expectOneShortLine(*line);
+        EXPECT_NE(line->find(row.port), std::string::npos) << *line;
+        EXPECT_NE(line->find(row.reason), std::string::npos) << *line;
+    }
+}
+
+namespace {
+
+struct LineEvent
+{
+    std::string what; // RTS, DTR, open, close, or one of the helper's markers
+    int value = 0;
+};
+
+std::vector<LineEvent> readEvents(const std::string& path)
+{
+    std::vector<LineEvent> events;
+    std::ifstream log(path);
+    LineEvent event;
+    long long ns = 0;
+    while (log >> event.what >> event.value >> ns)
+        events.push_back(event);
+    return events;
+}
+
+std::string describe(const std::vector<LineEvent>& events)
+{
+    std::ostringstream text;
+    for (const LineEvent& event : events)
+        text << event.what << ' ' << event.value << "; ";
+    return text.str();
+}
+
+// Runs the helper under the preloaded library: its exit status, and what it wrote to stderr.
+std::pair<int, std::string> keyLineUnderPreload(const std::vector<std::string>& arguments,
+                                                const std::string& log, const std::string& errors)
+{
+    std::vector<std::string> environment;
+    std::string asanOptions = "verify_asan_link_order=0"; // the preload comes before the sanitiser
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (variable.rfind("ASAN_OPTIONS=", 0) == 0)
+            asanOptions = variable.substr(13) + ":" + asanOptions;
+        else if (variable.rfind("LD_PRELOAD=", 0) != 0)
+            environment.push_back(variable);
+    }
+    environment.push_back("ASAN_OPTIONS=" + asanOptions);
+    environment.push_back(std::string("LD_PRELOAD=") + TAVRIX_MODEM_LINES_PRELOAD);
+    environment.push_back("TAVRIX_MODEM_LINES_LOG=" + log);
+
+    std::vector<std::string> args{TAVRIX_KEY_LINE};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return {-1, "could not start the helper"};
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::ifstream errorFile(errors);
+    std::string text((std::istreambuf_iterator<char>(errorFile)), std::istreambuf_iterator<char>());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+} // namespace
+
+TEST(SerialLineKeyingTest, onlyTheChosenLineKeysAndOpeningLeavesItLow)
+{
+    struct Case
+    {
+        const char* method;
+        const char* keying;
+        const char* other;
+    };
+    for (const Case row : {Case{"RTS", "RTS", "DTR"}, Case{"DTR", "DTR", "RTS"}}) {
+        SCOPED_TRACE(row.method);
+        TemporaryFolder folder;
+        int controller = -1;
+        int terminal = -1;
+        char name[256] = {};
+        ASSERT_EQ(::openpty(&controller, &terminal, name, nullptr, nullptr), 0);
+        ::close(terminal); // the helper opens it afresh, as it would a serial port
+
+        const std::string log = folder.file("lines.log");
+        const auto [status, errors] = keyLineUnderPreload({row.method, name}, log, folder.file("errors"));
+        ::close(controller);
+        ASSERT_EQ(status, 0) << errors;
+
+        const std::vector<LineEvent> events = readEvents(log);
+        SCOPED_TRACE(describe(events));
+        // Each open of the port raises both lines, as the kernel does for a real one; every
+        // other change is the program's.
+        int keying = 0, other = 0, keyingRises = 0, otherRaisedByProgram = 0;
+        bool inOpen = false, ready = false;
+        std::map<std::string, std::pair<int, int>> levelsAt;
+        for (const LineEvent& event : events) {
+            const bool rise = event.value == 1;
+            if (event.what == row.keying) {
+                keying = event.value;
+                keyingRises += ready && rise;
+            } else if (event.what == row.other) {
+                other = event.value;
+                otherRaisedByProgram += rise && !inOpen;
+            } else if (event.what != "open" && event.what != "close") {
+                ready = true;
+                levelsAt[event.what + std::to_string(event.value)] = {keying, other};
+            }
+            inOpen = event.what == "open" || (inOpen && rise);
+        }
+        ASSERT_EQ(levelsAt.size(), 4u) << "the helper's markers are missing";
+        EXPECT_EQ(levelsAt["ready0"], std::make_pair(0, 0)) << "opening left a line raised";
+        EXPECT_EQ(levelsAt["key1"], std::make_pair(0, 0));
+        EXPECT_EQ(levelsAt["key0"], std::make_pair(1, 0)) << "keyed: the chosen line alone is up";
+        EXPECT_EQ(levelsAt["done0"], std::make_pair(0, 0));
+        EXPECT_EQ(keyingRises, 1);
+        EXPECT_EQ(otherRaisedByProgram, 0);
+        EXPECT_EQ(keying, 0);
+        EXPECT_EQ(other, 0);
+    }
+}

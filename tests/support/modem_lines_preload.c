@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Modem-control lines for pseudo-terminals, for tests that key a transmitter through RTS or DTR.
+//
+// The kernel refuses TIOCMGET/TIOCMBIS/TIOCMBIC/TIOCMSET on a pty (ENOTTY), so a program keying a
+// serial line fails there. Loaded with LD_PRELOAD, this library answers those requests for
+// /dev/pts/* itself, keeps each descriptor's lines, and appends every change to the file named by
+// TAVRIX_MODEM_LINES_LOG, one per line:
+//
+//     open <fd> <ns>     a pty was opened: RTS and DTR are raised, as a real port's open does
+//     RTS <0|1> <ns>     a line changed level
+//     DTR <0|1> <ns>
+//     close <fd> <ns>
+//
+// <ns> is CLOCK_MONOTONIC in nanoseconds. Other descriptors and requests go to the C library.
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+enum
+{
+    kMaxFd = 4096
+};
+
+static pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
+static int g_lines[kMaxFd];
+static unsigned char g_tracked[kMaxFd];
+
+static long long nowNs(void)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+static void logEvent(const char* what, int value)
+{
+    const char* path = getenv("TAVRIX_MODEM_LINES_LOG");
+    if (!path || !*path)
+        return;
+    FILE* log = fopen(path, "a");
+    if (!log)
+        return;
+    fprintf(log, "%s %d %lld\n", what, value, nowNs());
+    fclose(log);
+}
+
+static int isPtyPath(const char* path)
+{
+    return path && strncmp(path, "/dev/pts/", 9) == 0;
+}
+
+static int isPtyFd(int fd)
+{
+    char link[64];
+    char target[256];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, target, sizeof target - 1);
+    if (length <= 0)
+        return 0;
+    target[length] = '\0';
+    return isPtyPath(target);
+}
+
+// Called with g_lock held.
+static void setLines(int fd, int lines)
+{
+    const int before = g_lines[fd];
+    g_lines[fd] = lines;
+    if ((before ^ lines) & TIOCM_RTS)
+        logEvent("RTS", (lines & TIOCM_RTS) != 0);
+    if ((before ^ lines) & TIOCM_DTR)
+        logEvent("DTR", (lines & TIOCM_DTR) != 0);
+}
+
+static void opened(int fd, const char* path)
+{
+    if (fd < 0 || fd >= kMaxFd || !isPtyPath(path))
+        return;
+    pthread_mutex_lock(&g_lock);
+    g_tracked[fd] = 1;
+    g_lines[fd] = 0;
+    logEvent("open", fd);
+    setLines(fd, TIOCM_RTS | TIOCM_DTR);
+    pthread_mutex_unlock(&g_lock);
+}
+
+typedef int (*OpenFn)(const char*, int, ...);
+typedef int (*OpenAtFn)(int, const char*, int, ...);
+typedef int (*CloseFn)(int);
+typedef int (*IoctlFn)(int, unsigned long, ...);
+
+// The C library's own functions. ISO C has no cast from dlsym's data pointer to a function
+// pointer; the bytes are copied instead.
+#define REAL_FUNCTION(Type, getter)                                                                          \
+    static Type getter(const char* name)                                                                     \
+    {                                                                                                        \
+        Type function;                                                                                       \
+        void* symbol = dlsym(RTLD_NEXT, name);                                                               \
+        memcpy(&function, &symbol, sizeof function);                                                         \
+        return function;                                                                                     \
+    }
+REAL_FUNCTION(OpenFn, realOpen)
+REAL_FUNCTION(OpenAtFn, realOpenAt)
+REAL_FUNCTION(CloseFn, realClose)
+REAL_FUNCTION(IoctlFn, realIoctl)
+
+static mode_t modeOf(int flags, va_list args)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(args, int) : 0;
+}
+
+int open(const char* path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    const int fd = realOpen("open")(path, flags, mode);
+    opened(fd, path);
+    return fd;
+}
+
+int open64(const char* path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    const int fd = realOpen("open64")(path, flags, mode);
+    opened(fd, path);
+    return fd;
+}
+
+int openat(int dir, const char* path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    const int fd = realOpenAt("openat")(dir, path, flags, mode);
+    opened(fd, path);
+    return fd;
+}
+
+int close(int fd)
+{
+    if (fd >= 0 && fd < kMaxFd) {
+        pthread_mutex_lock(&g_lock);
+        if (g_tracked[fd]) {
+            g_tracked[fd] = 0;
+            logEvent("close", fd);
+        }
+        pthread_mutex_unlock(&g_lock);
+    }
+    return realClose("close")(fd);
+}
+
+int ioctl(int fd, unsigned long request, ...)
+{
+    va_list args;
+    va_start(args, request);
+    void* argument = va_arg(args, void*);
+    va_end(args);
+
+    const int modemRequest =
+        request == TIOCMGET || request == TIOCMBIS || request == TIOCMBIC || request == TIOCMSET;
+    if (!modemRequest || fd < 0 || fd >= kMaxFd)
+        return realIoctl("ioctl")(fd, request, argument);
+
+    pthread_mutex_lock(&g_lock);
+    if (!g_tracked[fd] && isPtyFd(fd)) {
+        // A pty opened some other way: its lines start low.
+        g_tracked[fd] = 1;
+        g_lines[fd] = 0;
+    }
+    if (!g_tracked[fd]) {
+        pthread_mutex_unlock(&g_lock);
+        return realIoctl("ioctl")(fd, request, argument);
+    }
+    int* bits = argument;
+    int result = 0;
+    if (!bits) {
+        errno = EFAULT;
+        result = -1;
+    } else if (request == TIOCMGET) {
+        *bits = g_lines[fd];
+    } else if (request == TIOCMBIS) {
+        setLines(fd, g_lines[fd] | *bits);
+    } else if (request == TIOCMBIC) {
+        setLines(fd, g_lines[fd] & ~*bits);
+    } else {
+        setLines(fd, *bits);
+    }
+    pthread_mutex_unlock(&g_lock);
+    return result;
+}
