@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 shots=${1:-$here/../build/default}/screenshots
-for picture in host-on sorpeli; do
+for picture in host-on sorpeli sound-device transmitter; do
   cp "$shots/$picture.png" "$here/$picture.png"
 done
 # The tray and its menu, from the top right-hand corner of the screen.

@@ -225,6 +225,9 @@ TEST_F(SuiteOnADesktop, TheStateLineFollowsTheMenusAndTheTrayMenu)
         typeKeys(host, {"alt+s", key});
         ASSERT_TRUE(waitFor([&] { return mappedWindow(title) != 0; }, 5));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Keyed by CAT through a rigctld, for the picture: nothing is stored without OK.
+        if (std::string(picture) == "transmitter")
+            typeKeys(mappedWindow(title), {"Down", "Tab", "Tab", "Down"});
         screenshot(mappedWindow(title), picture);
         typeKeys(mappedWindow(title), {"Escape"});
         EXPECT_TRUE(waitFor([&] { return mappedWindow(title) == 0; }, 5));
