@@ -12,11 +12,16 @@
 #include "suite/X11Windows.h"
 
 #include <QDir>
+#include <clocale>
 
 int main(int argc, char** argv)
 {
     tavrix::ui::Application app(argc, argv);
     tavrix::ui::setApplicationTitle(QStringLiteral("Tavrix"));
+    // hamlib reads a rigctld's numbers under the C library's "C" numeric locale and switches to it
+    // itself, from whichever thread keys; settled here, before any other thread runs, it never
+    // has to. Nothing of the host's reads that locale: numbers are Qt's and the core's own.
+    std::setlocale(LC_NUMERIC, "C");
 
     const std::string folder =
         tavrix::executableDirectory(argc > 0 ? argv[0] : "", QDir::currentPath().toStdString(),

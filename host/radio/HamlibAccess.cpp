@@ -2,6 +2,7 @@
 #include "HamlibAccess.h"
 
 #include <clocale>
+#include <cstring>
 #include <hamlib/rig.h>
 
 namespace tavrix {
@@ -16,7 +17,8 @@ std::unique_lock<std::mutex> hamlibAccess()
         // the name it took before the switch, which the switch has freed; and it does so from
         // whichever thread opens the rig. Already "C", both switches change nothing. Nothing here
         // reads the C library's numeric locale: the core formats numbers itself, Qt by QLocale.
-        std::setlocale(LC_NUMERIC, "C");
+        if (const char* numeric = std::setlocale(LC_NUMERIC, nullptr); !numeric || std::strcmp(numeric, "C") != 0)
+            std::setlocale(LC_NUMERIC, "C");
         return true;
     }();
     (void)ready;
