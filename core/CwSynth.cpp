@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CwSynth.h"
 
+#include "SettingsKeys.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -25,6 +27,36 @@ constexpr std::array<std::string_view, 10> kDigits{
 constexpr double kHalfEdge = 0.0025;
 
 } // namespace
+
+std::optional<CwStyle> readCwStyle(const SettingsFile& file)
+{
+    namespace keys = settings;
+    const int wpm = keys::read(file, keys::CwWpm);
+    if (wpm <= 0)
+        return std::nullopt;
+    CwStyle style;
+    style.wpm = std::clamp(wpm, CwStyle::kSlowestWpm, CwStyle::kFastestWpm);
+    style.pitch = std::clamp(keys::read(file, keys::CwPitch), CwStyle::kLowestPitch, CwStyle::kHighestPitch);
+    if (const int characters = std::min(keys::read(file, keys::CwFarnsworth), CwStyle::kFastestWpm);
+        characters > style.wpm)
+        style.characterWpm = characters;
+    return style;
+}
+
+void writeCwStyle(SettingsFile& file, const std::optional<CwStyle>& style)
+{
+    namespace keys = settings;
+    if (!style) {
+        file.writeString(keys::kSection, keys::CwWpm.name, "");
+        return;
+    }
+    keys::write(file, keys::CwWpm, style->wpm);
+    keys::write(file, keys::CwPitch, style->pitch);
+    if (style->characterWpm && *style->characterWpm > style->wpm)
+        keys::write(file, keys::CwFarnsworth, *style->characterWpm);
+    else
+        file.writeString(keys::kSection, keys::CwFarnsworth.name, "");
+}
 
 std::string_view morseOf(char character)
 {

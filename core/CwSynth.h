@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Samples.h"
+#include "SettingsFile.h"
 
 #include <optional>
 #include <string_view>
@@ -23,6 +24,13 @@ struct CwStyle
     int pitch = kDefaultPitch;     ///< Hz
     std::optional<int> characterWpm; ///< Farnsworth: characters at this faster speed, gaps stretched
 };
+
+/// The stored style: nothing when no speed is stored (the recorded letter files play). A speed
+/// out of range is kept to 5 .. 40, a pitch to 300 .. 1200 Hz; a character speed no faster than
+/// the speed is none.
+std::optional<CwStyle> readCwStyle(const SettingsFile& file);
+/// Stores the style; nothing stores an empty speed, so that the letter files play again.
+void writeCwStyle(SettingsFile& file, const std::optional<CwStyle>& style);
 
 /// Seconds of one dot at `wpm` words a minute: "PARIS " is fifty dots long.
 constexpr double dotSeconds(double wpm)

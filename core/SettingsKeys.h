@@ -68,6 +68,11 @@ inline constexpr TextKey PttPort{"PTT_Port", Owner::Host, ""};
 inline constexpr IntegerKey PttLead{"PTT_Lead", Owner::Host, 200};
 inline constexpr IntegerKey PttTail{"PTT_Tail", Owner::Host, 100};
 
+// Morse made by the host; absent speed: the recorded letter files play, as before.
+inline constexpr IntegerKey CwWpm{"CW_WPM", Owner::Host, 0};
+inline constexpr IntegerKey CwPitch{"CW_Pitch", Owner::Host, 700};
+inline constexpr IntegerKey CwFarnsworth{"CW_Farnsworth", Owner::Host, 0};
+
 inline constexpr std::string_view kOn = "On";
 inline constexpr std::string_view kOff = "Off";
 
@@ -83,7 +88,7 @@ inline constexpr std::array kAllKeyNames{
     CallSign.name, Timer.name, Beacon.name, BeaconTime.name, SoundType.name, WavFile.name,
     FontColor.name, FontSize.name, FontName.name, FontStyle.name,
     SoundDevice.name, SoundLevel.name, PttMethod.name, RigModel.name, RigPort.name, RigBaud.name,
-    PttPort.name, PttLead.name, PttTail.name,
+    PttPort.name, PttLead.name, PttTail.name, CwWpm.name, CwPitch.name, CwFarnsworth.name,
     HostPosition.top.name, HostPosition.left.name, QuellorPosition.top.name, QuellorPosition.left.name,
     MivunePosition.top.name, MivunePosition.left.name, SorpeliPosition.top.name, SorpeliPosition.left.name,
     SwrPosition.top.name, SwrPosition.left.name, PomaritPosition.top.name, PomaritPosition.left.name,

@@ -2,10 +2,12 @@
 // The Morse the host makes itself, measured as a listener's decoder would: the length of each
 // tone and gap at half height, the pitch, and the edges.
 #include "core/CwSynth.h"
+#include "tests/support/Files.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace tavrix;
@@ -149,6 +151,45 @@ TEST(CwSynth, WhatSoundsOfTheText)
     EXPECT_NEAR(spaced[1].start - spaced[0].end, 7 * dot, 0.002);
     EXPECT_EQ(morseOf('/'), "-..-.");
     EXPECT_EQ(morseOf('0'), "-----");
+}
+
+TEST(CwSynth, TheStoredStyle)
+{
+    const std::string dir = test::makeTempFolder("tavrix-cw");
+    ASSERT_FALSE(dir.empty());
+    struct Case
+    {
+        const char* lines;
+        std::optional<CwStyle> style;
+    };
+    const Case cases[] = {
+        {"", std::nullopt}, // the recorded letter files, as before
+        {"CW_WPM=\n", std::nullopt},
+        {"CW_WPM=12\n", CwStyle{12, 700, {}}},
+        {"CW_WPM=3\nCW_Pitch=2000\n", CwStyle{5, 1200, {}}},
+        {"CW_WPM=99\nCW_Pitch=100\nCW_Farnsworth=50\n", CwStyle{40, 300, {}}},
+        {"CW_WPM=10\nCW_Farnsworth=18\n", CwStyle{10, 700, 18}},
+        {"CW_WPM=18\nCW_Farnsworth=10\n", CwStyle{18, 700, {}}}, // slower characters: none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        test::writeFile(dir + "tavrix.ini", std::string("[Settings]\n") + c.lines);
+        SettingsFile file(dir + "tavrix.ini");
+        const auto style = readCwStyle(file);
+        ASSERT_EQ(style.has_value(), c.style.has_value());
+        if (!style)
+            continue;
+        EXPECT_EQ(style->wpm, c.style->wpm);
+        EXPECT_EQ(style->pitch, c.style->pitch);
+        EXPECT_EQ(style->characterWpm, c.style->characterWpm);
+        // What is read is stored back as it reads.
+        writeCwStyle(file, style);
+        EXPECT_EQ(readCwStyle(file)->characterWpm, style->characterWpm);
+    }
+    SettingsFile file(dir + "tavrix.ini");
+    writeCwStyle(file, std::nullopt);
+    EXPECT_FALSE(readCwStyle(file));
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
