@@ -68,6 +68,13 @@ inline constexpr TextKey PttPort{"PTT_Port", Owner::Host, ""};
 inline constexpr IntegerKey PttLead{"PTT_Lead", Owner::Host, 200};
 inline constexpr IntegerKey PttTail{"PTT_Tail", Owner::Host, 100};
 
+// When the station identifies; each absent means as before: every interval, no warning.
+inline constexpr TextKey IdMode{"ID_Mode", Owner::Host, "Interval"};
+inline constexpr IntegerKey QuietTime{"Quiet_Time", Owner::Host, 120};
+inline constexpr IntegerKey PoliteWait{"Polite_Wait", Owner::Host, 30};
+inline constexpr TextKey IdAlign{"ID_Align", Owner::Host, ""};
+inline constexpr IntegerKey IdWarning{"ID_Warning", Owner::Host, 0};
+
 // Morse made by the host; absent speed: the recorded letter files play, as before.
 inline constexpr IntegerKey CwWpm{"CW_WPM", Owner::Host, 0};
 inline constexpr IntegerKey CwPitch{"CW_Pitch", Owner::Host, 700};
@@ -89,6 +96,7 @@ inline constexpr std::array kAllKeyNames{
     FontColor.name, FontSize.name, FontName.name, FontStyle.name,
     SoundDevice.name, SoundLevel.name, PttMethod.name, RigModel.name, RigPort.name, RigBaud.name,
     PttPort.name, PttLead.name, PttTail.name, CwWpm.name, CwPitch.name, CwFarnsworth.name,
+    IdMode.name, QuietTime.name, PoliteWait.name, IdAlign.name, IdWarning.name,
     HostPosition.top.name, HostPosition.left.name, QuellorPosition.top.name, QuellorPosition.left.name,
     MivunePosition.top.name, MivunePosition.left.name, SorpeliPosition.top.name, SorpeliPosition.left.name,
     SwrPosition.top.name, SwrPosition.left.name, PomaritPosition.top.name, PomaritPosition.left.name,

@@ -82,4 +82,25 @@ void TransmitterSettings::write(SettingsFile& file) const
     keys::write(file, keys::PttTail, std::clamp(tailMs, 0, kLongestDelayMs));
 }
 
+IdentificationSettings IdentificationSettings::read(const SettingsFile& file)
+{
+    IdentificationSettings stored;
+    stored.activity = keys::read(file, keys::IdMode) == "Activity";
+    stored.quietTime = std::clamp(keys::read(file, keys::QuietTime), 10, 3600);
+    stored.politeWait = std::clamp(keys::read(file, keys::PoliteWait), 0, 300);
+    stored.align = keys::read(file, keys::IdAlign) == keys::kOn;
+    if (const int warning = keys::read(file, keys::IdWarning); warning > 0)
+        stored.warning = std::min(warning, 300);
+    return stored;
+}
+
+void IdentificationSettings::write(SettingsFile& file) const
+{
+    keys::write(file, keys::IdMode, activity ? "Activity" : "Interval");
+    keys::write(file, keys::QuietTime, quietTime);
+    keys::write(file, keys::PoliteWait, politeWait);
+    keys::write(file, keys::IdAlign, align ? keys::kOn : keys::kOff);
+    keys::write(file, keys::IdWarning, warning.value_or(0));
+}
+
 } // namespace tavrix

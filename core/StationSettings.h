@@ -62,4 +62,18 @@ struct TransmitterSettings
     void write(SettingsFile& file) const;
 };
 
+/// When the station identifies, beyond the interval's own count.
+struct IdentificationSettings
+{
+    bool activity = false;   ///< "ID_Mode=Activity": only around the station's transmissions
+    int quietTime = 120;     ///< seconds of quiet before a closing ID (10 .. 3600)
+    int politeWait = 30;     ///< the longest wait for a busy channel, seconds (0 .. 300)
+    bool align = false;      ///< "ID_Align=On": interval IDs on whole multiples from the hour
+    std::optional<int> warning; ///< seconds ahead of an ID that a notification warns (1 .. 300)
+
+    static IdentificationSettings read(const SettingsFile& file);
+    void write(SettingsFile& file) const;
+    bool operator==(const IdentificationSettings&) const = default;
+};
+
 } // namespace tavrix

@@ -103,6 +103,31 @@ TEST(StationSettings, ValuesOutOfRangeOrUnreadableFallBackSafely)
     std::filesystem::remove_all(dir);
 }
 
+TEST(StationSettings, IdentificationKeysAbsentMeanEveryIntervalWithoutWarning)
+{
+    const std::string dir = test::makeTempFolder("tavrix-station");
+    ASSERT_FALSE(dir.empty());
+    struct Case
+    {
+        const char* lines;
+        IdentificationSettings expected;
+    };
+    const Case cases[] = {
+        {"", {false, 120, 30, false, {}}},
+        {"ID_Mode=Activity\nQuiet_Time=300\nPolite_Wait=0\nID_Align=On\nID_Warning=15\n", {true, 300, 0, true, 15}},
+        {"ID_Mode=activity\nQuiet_Time=1\nPolite_Wait=9999\nID_Align=on\nID_Warning=-4\n", {false, 10, 300, false, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        test::writeFile(dir + "tavrix.ini", std::string("[Settings]\n") + c.lines);
+        SettingsFile file(dir + "tavrix.ini");
+        EXPECT_EQ(IdentificationSettings::read(file), c.expected);
+        c.expected.write(file);
+        EXPECT_EQ(IdentificationSettings::read(file), c.expected) << "read back as written";
+    }
+    std::filesystem::remove_all(dir);
+}
+
 /// A clock that moves only when the announcement waits or plays, and a record of what it did when.
 class ScriptedPorts : public AnnouncementPorts
 {
