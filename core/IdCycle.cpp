@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IdCycle.h"
 
+#include <algorithm>
+
 namespace tavrix {
 
 IntervalTimer IdCycle::runningTimer() const
@@ -62,6 +64,25 @@ void IdCycle::acceptBeaconTime(int seconds)
     setBeaconTime(seconds);
     m_ticks = 0;
     m_progressMaximum = m_beaconTime;
+}
+
+void IdCycle::countFrom(int ticks)
+{
+    const IntervalTimer running = runningTimer();
+    if (running == IntervalTimer::None)
+        return;
+    const int length = lengthOf(running);
+    m_ticks = std::clamp(ticks, 0, std::max(0, length - 1));
+    m_progressMaximum = length;
+    m_progressPosition = m_ticks;
+}
+
+std::optional<int> IdCycle::ticksToAnnouncement() const
+{
+    const IntervalTimer running = runningTimer();
+    if (running == IntervalTimer::None || lengthOf(running) <= 0 || m_ticks > lengthOf(running))
+        return std::nullopt;
+    return lengthOf(running) - m_ticks;
 }
 
 bool IdCycle::tick(IntervalTimer timer)

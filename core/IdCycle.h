@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tavrix {
@@ -57,6 +58,11 @@ public:
     bool tick(IntervalTimer timer);
     /// The announcement has played (or failed): the next tick starts a new cycle at 1.
     void announced() { m_ticks = 0; }
+    /// Counts on from `ticks` already gone, for identifications aligned to the clock: the
+    /// count is kept short of the running interval's end, so that only a tick completes it.
+    void countFrom(int ticks);
+    /// Seconds (ticks) to the announcement of the running timer; nothing while off.
+    std::optional<int> ticksToAnnouncement() const;
 
 private:
     int lengthOf(IntervalTimer timer) const { return timer == IntervalTimer::Beacon ? m_beaconTime : kTenMinutes; }

@@ -10,7 +10,10 @@
 #include "TransmitterDialog.h"
 #include "TrayIcon.h"
 #include "core/AnnouncementPlan.h"
+#include "core/Error.h"
 #include "core/HostSettings.h"
+#include "core/IdLog.h"
+#include "core/IdPolicy.h"
 #include "core/SettingsKeys.h"
 #include "suite/Dialogs.h"
 #include "suite/ErrorBox.h"
@@ -28,6 +31,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <thread>
 #include <utility>
 
@@ -283,6 +287,9 @@ bool HostWindow::startUp()
         m_waveFile = stored.waveFile;
         m_output = SoundOutput::read(m_settings);
         m_keying = TransmitterSettings::read(m_settings);
+        m_cwStyle = readCwStyle(m_settings);
+        m_identification = IdentificationSettings::read(m_settings);
+        alignCount();
         callSignLabel->setText(QString::fromStdString(m_callSign));
     });
     return keepRunning;
@@ -323,7 +330,10 @@ void HostWindow::closeEvent(QCloseEvent* event)
 
 void HostWindow::turnOn()
 {
+    const bool wasOn = m_cycle.isOn();
     m_cycle.on();
+    if (!wasOn)
+        alignCount();
     tray->showPicture(true);
     showCycle();
     showStateLine();
@@ -345,6 +355,7 @@ void HostWindow::reset()
     tenMinuteTicker->stop();
     stopAnnouncement();
     m_cycle.reset();
+    alignCount();
     tray->showPicture(true);
     showCycle();
     showStateLine();
@@ -520,19 +531,28 @@ void HostWindow::onTick(IntervalTimer timer)
     }
     const bool due = m_cycle.tick(timer);
     showProgress();
-    if (due)
+    if (due) {
         startAnnouncement(Reason::Interval);
+        return;
+    }
+    // A warning ahead of the identification, so that the operator can finish a sentence first.
+    if (m_identification.warning && m_cycle.ticksToAnnouncement() == *m_identification.warning)
+        tray->notify(QStringLiteral("Identifying in %1 seconds").arg(*m_identification.warning));
 }
 
 void HostWindow::startAnnouncement(Reason reason)
 {
-    const std::vector<std::string> files =
-        announcementFiles(m_cycle.soundType(), m_callSign, m_executableDirectory, m_waveFile);
     std::vector<Sound> sounds;
-    sounds.reserve(files.size());
-    for (const std::string& file : files)
-        sounds.emplace_back(findIgnoringCase(file));
+    if (m_cycle.soundType() == SoundType::Cw && m_cwStyle) {
+        sounds.emplace_back(synthesizeCw(m_callSign, *m_cwStyle));
+    } else {
+        for (const std::string& file :
+             announcementFiles(m_cycle.soundType(), m_callSign, m_executableDirectory, m_waveFile))
+            sounds.emplace_back(findIgnoringCase(file));
+    }
     m_announcementReason = reason;
+    m_announcementTime = std::time(nullptr);
+    m_announcementChannel = "clear";
     m_announcement = m_runner->start({std::move(sounds), m_output, m_keying});
 }
 
@@ -554,6 +574,7 @@ void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& repor
     m_announcement = 0;
     if (m_announcementReason == Reason::Interval) {
         m_cycle.announced();
+        alignCount();
         showProgress();
     }
     if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None); missed != IntervalTimer::None)
@@ -563,12 +584,67 @@ void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& repor
         faults << ui::toQString(*report.soundError);
     if (report.keying == AnnouncementReport::Keying::Failed)
         faults << QStringLiteral("Keying failed: ") + ui::toQString(report.keyingError);
+    logAnnouncement(report);
+    if (!m_logFault.isEmpty())
+        faults << m_logFault;
     m_stationFault = faults.join(QLatin1Char(' '));
     showStateLine();
     // A test is the operator's own question: a sound that did not go out is answered in a box.
     // During the cycle the state line and the tray say it, without a box over the operator's work.
     if (m_announcementReason == Reason::Test && report.soundError)
         ui::showErrorBox(this, *report.soundError);
+}
+
+void HostWindow::logAnnouncement(const AnnouncementReport& report)
+{
+    IdLogEntry entry;
+    entry.time = m_announcementTime;
+    entry.callSign = m_callSign;
+    entry.sound = m_cycle.soundType() == SoundType::Cw     ? "CW"
+                  : m_cycle.soundType() == SoundType::File ? "File"
+                                                           : "Voice";
+    entry.reason = m_announcementReason == Reason::Test ? "test" : "interval";
+    switch (report.keying) {
+    case AnnouncementReport::Keying::None:
+        entry.keying = "none";
+        break;
+    case AnnouncementReport::Keying::Keyed:
+        entry.keying = "keyed";
+        break;
+    case AnnouncementReport::Keying::Failed:
+        entry.keying = "failed: " + report.keyingError;
+        break;
+    }
+    entry.channel = m_announcementChannel;
+    // A log that cannot be written is reported with the other faults, without a box.
+    m_logFault.clear();
+    try {
+        idlog::append(m_executableDirectory + std::string(idlog::kFileName), entry);
+    } catch (const Error& error) {
+        m_logFault = ui::toQString(error.what());
+    }
+}
+
+void HostWindow::alignCount()
+{
+    if (!m_identification.align || !m_cycle.isOn())
+        return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const IntervalTimer running = m_cycle.runningTimer();
+    const int length = running == IntervalTimer::Beacon ? m_cycle.beaconTime() : IdCycle::kTenMinutes;
+    m_cycle.countFrom(secondsIntoAlignedInterval(local.tm_min * 60 + local.tm_sec, length));
+}
+
+void HostWindow::showTrayStatus()
+{
+    QString next;
+    if (const auto seconds = m_cycle.ticksToAnnouncement(); seconds && !isAnnouncing())
+        next = QStringLiteral("Next ID in %1 s").arg(*seconds);
+    else if (isAnnouncing())
+        next = QStringLiteral("Identifying now");
+    tray->showStatus({next, m_stationFault});
 }
 
 void HostWindow::showCycle()
@@ -606,13 +682,14 @@ void HostWindow::showProgress()
         progressBar->setRange(0, maximum);
         progressBar->setValue(std::clamp(position, 0, maximum));
     }
+    showTrayStatus();
 }
 
 void HostWindow::showStateLine()
 {
     const QString state = ui::toQString(m_cycle.stateLine());
     setWindowTitle(m_stationFault.isEmpty() ? state : state + QStringLiteral(" - ") + m_stationFault);
-    tray->showFault(m_stationFault);
+    showTrayStatus();
 }
 
 } // namespace tavrix

@@ -3,6 +3,7 @@
 
 #include "audio/AnnouncementRunner.h"
 #include "audio/SoundPlayer.h"
+#include "core/CwSynth.h"
 #include "core/IdCycle.h"
 #include "core/SettingsFile.h"
 #include "core/StationSettings.h"
@@ -122,6 +123,12 @@ private:
     /// that stopped it says.
     void stopAnnouncement();
     void onAnnouncementFinished(int job, const AnnouncementReport& report);
+    void logAnnouncement(const AnnouncementReport& report);
+    /// With identifications aligned to the clock, the count goes on from the time past the
+    /// interval's last whole multiple since the hour.
+    void alignCount();
+    /// The tray's tooltip: the seconds to the next identification, and any fault.
+    void showTrayStatus();
     void setSoundType(SoundType type);
 
     std::string m_executableDirectory;
@@ -136,6 +143,12 @@ private:
     /// A tick that fell due while the announcement played: it counts once, as soon as it ends.
     IntervalTimer m_missedTick = IntervalTimer::None;
     QString m_stationFault;
+    std::optional<CwStyle> m_cwStyle;
+    IdentificationSettings m_identification;
+    // Of the announcement under way, for its line in the log.
+    std::time_t m_announcementTime = 0;
+    std::string m_announcementChannel;
+    QString m_logFault; ///< why the log could not be written, until it can again
     std::string m_callSign;
     std::string m_waveFile;
     QString m_lastWavePath; // where the file dialog opens, for this run

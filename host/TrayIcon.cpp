@@ -48,9 +48,19 @@ TrayIcon::TrayIcon(QWidget* owner, const std::string& executableDirectory) : QOb
     icon->show();
 }
 
-void TrayIcon::showFault(const QString& fault)
+void TrayIcon::showStatus(const QStringList& lines)
 {
-    icon->setToolTip(fault.isEmpty() ? kTip : kTip + QLatin1Char('\n') + fault);
+    QStringList tip{kTip};
+    for (const QString& line : lines)
+        if (!line.isEmpty())
+            tip << line;
+    icon->setToolTip(tip.join(QLatin1Char('\n')));
+}
+
+void TrayIcon::notify(const QString& text)
+{
+    icon->showMessage(QStringLiteral("Tavrix"), text, QSystemTrayIcon::Information, 5000);
+    emit notified(text);
 }
 
 void TrayIcon::showPicture(bool idOn)

@@ -24,8 +24,11 @@ public:
     void showPicture(bool idOn);
     /// The On/Off items' check marks.
     void showCheckMarks(bool idOn);
-    /// What went wrong with the last announcement, under the usual tip; nothing when empty.
-    void showFault(const QString& fault);
+    /// The usual tip, then the lines given (the time to the next identification, what went
+    /// wrong with the last one); empty lines are left out.
+    void showStatus(const QStringList& lines);
+    /// A desktop notification from the tray icon.
+    void notify(const QString& text);
 
     QSystemTrayIcon* icon = nullptr;
     QMenu* menu = nullptr;
@@ -36,6 +39,8 @@ public:
 
 signals:
     void restoreRequested();
+    /// A notification has been shown.
+    void notified(const QString& text);
 };
 
 } // namespace tavrix

@@ -8,6 +8,7 @@
 #include "audio/AlsaPlayer.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
+#include "core/IdLog.h"
 #include "tests/support/AlsaTestDevice.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingPlayer.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <sndfile.h>
 #include <memory>
@@ -83,6 +85,10 @@ private slots:
     void faultsShowInTheStateDuringTheCycleAndInABoxForATest();
     void theSoundDeviceDialogStoresTheChoiceAndTestsIt();
     void theHostPlaysOnTheChosenDeviceAtTheChosenLevel();
+    void morseAtTheOperatorsSpeedIsMadeByTheHost();
+    void everyIdentificationIsLogged();
+    void theTrayCountsDownAndWarnsAhead();
+    void alignedIdentificationsCountFromTheHour();
 
 private:
     std::string folder() const { return m_dir->path().toStdString() + "/"; }
@@ -273,7 +279,7 @@ void HostAnnouncementsTest::faultsShowInTheStateDuringTheCycleAndInABoxForATest(
     tickToTheAnnouncement(host);
     QTRY_VERIFY(!host.isAnnouncing());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
-    QCOMPARE(host.tray->icon->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+    QCOMPARE(host.tray->icon->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options\nNext ID in 600 s"));
 }
 
 void HostAnnouncementsTest::theSoundDeviceDialogStoresTheChoiceAndTestsIt()
@@ -343,6 +349,89 @@ void HostAnnouncementsTest::theHostPlaysOnTheChosenDeviceAtTheChosenLevel()
     QCOMPARE(played->samples.size(), tone.size());
     for (std::size_t i = 0; i < tone.size(); i += 97)
         QCOMPARE(played->samples[i], static_cast<short>(tone[i] * 50 / 100));
+}
+
+void HostAnnouncementsTest::morseAtTheOperatorsSpeedIsMadeByTheHost()
+{
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nSound_Type=CC\nCW_WPM=12\nCW_Pitch=600\n");
+    host.testSound();
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_player.played(), (std::vector<std::vector<std::string>>{{"<samples>"}}));
+    // Voice still plays the recorded letters.
+    host.chooseVoice();
+    host.testSound();
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_player.played()[1].size(), std::size_t(4));
+}
+
+void HostAnnouncementsTest::everyIdentificationIsLogged()
+{
+    tavrix::HostWindow& host =
+        startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nSound_Type=CC\nPTT_Method=CAT\nRig_Model=2\n"
+                  "Rig_Port=127.0.0.1:1\nPTT_Lead=0\nPTT_Tail=0\n");
+    const std::time_t before = std::time(nullptr);
+    host.testSound();
+    QTRY_VERIFY(!host.isAnnouncing());
+    m_keying.keyFault = "rigctld at 127.0.0.1:1: connection refused";
+    tickToTheAnnouncement(host);
+    QTRY_VERIFY(!host.isAnnouncing());
+    // One cut short by Off did not identify the station: no line.
+    m_player.takeTime(5000ms);
+    tickToTheAnnouncement(host);
+    QTRY_COMPARE(m_player.count(), std::size_t(3));
+    host.offAction->trigger();
+
+    const auto entries = tavrix::idlog::readNewestFirst(folder() + "tavrix-id.log");
+    QCOMPARE(entries.size(), std::size_t(2));
+    QCOMPARE(entries[1].reason, std::string("test"));
+    QCOMPARE(entries[1].keying, std::string("keyed"));
+    QCOMPARE(entries[1].sound, std::string("CW"));
+    QCOMPARE(entries[1].callSign, std::string("Q1AB"));
+    QCOMPARE(entries[1].channel, std::string("clear"));
+    QVERIFY(entries[1].time >= before && entries[1].time <= std::time(nullptr));
+    QCOMPARE(entries[0].reason, std::string("interval"));
+    QCOMPARE(entries[0].keying, std::string("failed: rigctld at 127.0.0.1:1: connection refused"));
+    QVERIFY(tavrix::test::readFile(folder() + "tavrix-id.log").starts_with("time,call sign,sound,reason,keying,channel\n"));
+}
+
+void HostAnnouncementsTest::theTrayCountsDownAndWarnsAhead()
+{
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=20\nID_Warning=5\n");
+    QStringList notices;
+    connect(host.tray, &tavrix::TrayIcon::notified, this, [&](const QString& text) { notices << text; });
+    QVERIFY(host.tray->icon->toolTip().endsWith("Next ID in 20 s"));
+    for (int i = 0; i < 14; ++i)
+        host.onBeaconTick();
+    QVERIFY(host.tray->icon->toolTip().endsWith("Next ID in 6 s"));
+    QVERIFY(notices.isEmpty());
+    host.onBeaconTick();
+    QCOMPARE(notices, QStringList{"Identifying in 5 seconds"});
+    for (int i = 0; i < 5; ++i)
+        host.onBeaconTick();
+    QVERIFY(host.isAnnouncing());
+    QCOMPARE(notices.size(), 1);
+    host.turnOff();
+    QCOMPARE(host.tray->icon->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+}
+
+void HostAnnouncementsTest::alignedIdentificationsCountFromTheHour()
+{
+    auto intoInterval = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return (local.tm_min * 60 + local.tm_sec) % 600;
+    };
+    const int expected = intoInterval();
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nID_Align=On\n");
+    // The count goes on from the time past the last ten minutes of the clock (a second may
+    // have passed meanwhile).
+    QVERIFY2(std::abs(host.cycle().tickCount() - expected) <= 1 || host.cycle().tickCount() == 599,
+             qPrintable(QString::number(host.cycle().tickCount())));
+    // Without the key, every start counts from 0 as before.
+    m_host.reset();
+    tavrix::HostWindow& plain = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\n");
+    QCOMPARE(plain.cycle().tickCount(), 0);
 }
 
 int main(int argc, char** argv)
