@@ -127,7 +127,7 @@ void CwDialog::enableWhatApplies()
     // The recorded letters have no speed of ours to play: Test is for the Morse made here.
     testButton->setEnabled(own && m_tester);
     // Only a speed that would be used earns the warning.
-    speedWarning->setVisible(own && wpm > kWarnAboveWpm);
+    speedWarning->setVisible(own && wpm > CwStyle::kFastestLegalIdWpm);
 }
 
 std::optional<CwStyle> CwDialog::style() const

@@ -34,8 +34,6 @@ public:
     /// comes back only when it is faster than the speed.
     std::optional<CwStyle> style() const;
 
-    /// The speed above which the warning shows.
-    static constexpr int kWarnAboveWpm = CwStyle::kFastestLegalIdWpm;
     static QString speedWarningText();
 
     QCheckBox* ownMorseBox = nullptr;
