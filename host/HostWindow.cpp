@@ -6,6 +6,8 @@
 #include "CallSignPrompt.h"
 #include "PreciseTicker.h"
 #include "ProgramItems.h"
+#include "CwDialog.h"
+#include "IdLogWindow.h"
 #include "SoundDeviceDialog.h"
 #include "TransmitterDialog.h"
 #include "TrayIcon.h"
@@ -42,14 +44,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Sounds a short tone on `output` for the Sound Device dialog's Test. The tone plays on a thread
-/// of its own while the window goes on answering; the dialog's Test button stays off until it ends.
-std::optional<std::string> playTestTone(SoundPlayer& player, const SoundOutput& output)
+/// Plays a dialog's Test sound on `output`. It plays on a thread of its own while the window goes
+/// on answering; the dialog's Test button stays off until it ends.
+std::optional<std::string> playForADialog(SoundPlayer& player, Samples sound, const SoundOutput& output)
 {
     std::optional<std::string> fault;
     QEventLoop waiting;
     std::thread tone([&] {
-        fault = player.play({makeTone(1000.0, 600ms)}, {output});
+        fault = player.play({std::move(sound)}, {output});
         QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });
     waiting.exec();
@@ -222,6 +224,9 @@ void HostWindow::buildMenus()
                                    &HostWindow::chooseSoundDevice);
     transmitterAction = addCommand(settingsMenu, "transmitterAction", QStringLiteral("T&ransmitter..."),
                                    &HostWindow::chooseTransmitter);
+    cwStyleAction = addCommand(settingsMenu, "cwStyleAction", QStringLiteral("CW S&peed and Pitch..."),
+                               &HostWindow::chooseCwStyle);
+    idLogAction = addCommand(settingsMenu, "idLogAction", QStringLiteral("ID &Log..."), &HostWindow::showIdLog);
     settingsMenu->addSeparator();
     aboutAction = addCommand(settingsMenu, "aboutAction", QStringLiteral("&About"), &HostWindow::showAbout);
     exitAction = settingsMenu->addAction(QStringLiteral("E&xit"));
@@ -449,7 +454,8 @@ void HostWindow::selectFont()
 void HostWindow::chooseSoundDevice()
 {
     SoundDeviceDialog dialog(
-        m_output, soundDevices(), [this](const SoundOutput& output) { return playTestTone(m_player, output); },
+        m_output, soundDevices(),
+        [this](const SoundOutput& output) { return playForADialog(m_player, makeTone(1000.0, 600ms), output); },
         this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -464,6 +470,24 @@ void HostWindow::chooseTransmitter()
         return;
     m_keying = dialog.settings();
     m_keying.write(m_settings);
+}
+
+void HostWindow::chooseCwStyle()
+{
+    CwDialog dialog(
+        m_cwStyle,
+        [this](const CwStyle& style) { return playForADialog(m_player, synthesizeCw(m_callSign, style), m_output); },
+        this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_cwStyle = dialog.style();
+    writeCwStyle(m_settings, m_cwStyle);
+}
+
+void HostWindow::showIdLog()
+{
+    IdLogWindow window(m_executableDirectory + std::string(idlog::kFileName), this);
+    window.exec();
 }
 
 void HostWindow::showAbout()

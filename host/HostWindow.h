@@ -58,7 +58,7 @@ public:
     QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
     QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr,
             *fontAction = nullptr, *soundDeviceAction = nullptr,
-            *transmitterAction = nullptr;
+            *transmitterAction = nullptr, *cwStyleAction = nullptr, *idLogAction = nullptr;
     QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
     PreciseTicker* beaconTicker = nullptr;
     PreciseTicker* tenMinuteTicker = nullptr;
@@ -81,6 +81,8 @@ public slots:
     void selectFont();
     void chooseSoundDevice();
     void chooseTransmitter();
+    void chooseCwStyle();
+    void showIdLog();
     void showAbout();
     void restoreFromTray();
     void testSound();

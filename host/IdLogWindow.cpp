@@ -8,6 +8,7 @@
 #include "suite/QtText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -126,6 +127,12 @@ void IdLogWindow::saveCopy()
     if (!path)
         return;
     m_copyPath = *path;
+    // A copy over the log itself would rewrite it, and could drop a line appended meanwhile.
+    if (QFileInfo(*path).canonicalFilePath() == QFileInfo(ui::toQString(m_logPath)).canonicalFilePath() &&
+        QFileInfo::exists(*path)) {
+        ui::showErrorBox(this, "The copy must go to another file than the log itself");
+        return;
+    }
     // Read afresh: the copy holds what the log holds now, not what the table showed.
     ui::guarded(this, [&] { writeCopy(*path, copyText(idlog::readNewestFirst(m_logPath))); });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Announcements as the window sees them: played on their own thread while the window answers,
 // keyed around, stopped by the commands that end them, and their faults shown.
+#include "CwDialog.h"
 #include "HostWindow.h"
 #include "PreciseTicker.h"
 #include "SoundDeviceDialog.h"
@@ -15,6 +16,8 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -86,6 +89,7 @@ private slots:
     void theSoundDeviceDialogStoresTheChoiceAndTestsIt();
     void theHostPlaysOnTheChosenDeviceAtTheChosenLevel();
     void morseAtTheOperatorsSpeedIsMadeByTheHost();
+    void theCwDialogStoresTheStyleAndTestsIt();
     void everyIdentificationIsLogged();
     void theTrayCountsDownAndWarnsAhead();
     void alignedIdentificationsCountFromTheHour();
@@ -362,6 +366,31 @@ void HostAnnouncementsTest::morseAtTheOperatorsSpeedIsMadeByTheHost()
     host.testSound();
     QTRY_VERIFY(!host.isAnnouncing());
     QCOMPARE(m_player.played()[1].size(), std::size_t(4));
+}
+
+void HostAnnouncementsTest::theCwDialogStoresTheStyleAndTestsIt()
+{
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nSound_Type=CC\nSound_Level=70\n");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = host.findChild<tavrix::CwDialog*>();
+        QVERIFY(dialog);
+        dialog->ownMorseBox->click();
+        dialog->speedSpin->setValue(12);
+        dialog->testButton->click();
+        shown = true;
+        dialog->okButton->click();
+    });
+    host.cwStyleAction->trigger();
+    QVERIFY(shown);
+    // The test played the host's own Morse on the station's output.
+    QCOMPARE(m_player.played(), (std::vector<std::vector<std::string>>{{"<samples>"}}));
+    QCOMPARE(m_player.outputs()[0].level, 70);
+    const std::string ini = tavrix::test::readFile(folder() + "tavrix.ini");
+    QVERIFY(ini.find("CW_WPM=12\n") != std::string::npos);
+    host.testSound();
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_player.played()[1], std::vector<std::string>{"<samples>"});
 }
 
 void HostAnnouncementsTest::everyIdentificationIsLogged()

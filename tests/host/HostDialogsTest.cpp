@@ -592,14 +592,18 @@ void HostDialogsTest::logCopyRefusedReachesTheErrorBox_data()
 {
     // Paths relative to the log's folder; the tests run as root too, so no permission bits.
     QTest::addColumn<QString>("target");
-    QTest::newRow("a folder that does not exist") << QStringLiteral("gone/copy.log");
-    QTest::newRow("inside a file") << QStringLiteral("tavrix-id.log/copy.log");
-    QTest::newRow("a folder in the way") << QStringLiteral("folder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a folder that does not exist") << QStringLiteral("gone/copy.log") << QString();
+    QTest::newRow("inside a file") << QStringLiteral("tavrix-id.log/copy.log") << QString();
+    QTest::newRow("a folder in the way") << QStringLiteral("folder") << QString();
+    QTest::newRow("the log itself") << QStringLiteral("tavrix-id.log")
+                                    << QStringLiteral("The copy must go to another file than the log itself.");
 }
 
 void HostDialogsTest::logCopyRefusedReachesTheErrorBox()
 {
     QFETCH(QString, target);
+    QFETCH(QString, message);
     ScriptedDialogs boxes;
     const LogFolder folder;
     QVERIFY(!folder.folder.empty());
@@ -616,7 +620,7 @@ void HostDialogsTest::logCopyRefusedReachesTheErrorBox()
 
     QCOMPARE(boxes.shown().size(), 2);
     QCOMPARE(boxes.shown()[1].type, ScriptedDialogs::Shown::Type::Error);
-    QCOMPARE(boxes.shown()[1].text, QStringLiteral("Unable to write to %1.").arg(path));
+    QCOMPARE(boxes.shown()[1].text, message.isEmpty() ? QStringLiteral("Unable to write to %1.").arg(path) : message);
     QCOMPARE(folder.files(), before);
     QVERIFY(fs::is_empty(folder.folder + "folder"));
     // The window carries on.
