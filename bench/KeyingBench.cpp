@@ -49,7 +49,10 @@ int main(int argc, char** argv)
     sink.startRecording(capture, kRate);
     PttWatch ptt(rig);
     tavrix::AlsaPlayer player(dir + "alert.wav");
-    std::this_thread::sleep_for(500ms);
+    if (!recordingHasBegun(capture)) {
+        std::fprintf(stderr, "the recorder did not start\n");
+        return 1;
+    }
     const auto markerPlayed = PttWatch::Clock::now() + 100ms;
     player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {{}, markerPlayed});
     {

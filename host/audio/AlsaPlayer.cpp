@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <thread>
@@ -183,6 +184,9 @@ public:
             if (n >= 0) {
                 data += static_cast<std::size_t>(n) * static_cast<std::size_t>(m_channels);
                 frames -= static_cast<std::size_t>(n);
+                m_frames += n;
+                if (!m_started && snd_pcm_state(m_pcm) == SND_PCM_STATE_RUNNING)
+                    m_started = Clock::now();
                 continue;
             }
             if (n == -EAGAIN) {
@@ -209,21 +213,29 @@ public:
         if (!m_pcm)
             return;
         // A sound shorter than the stream's buffer has not started it yet.
-        if (snd_pcm_state(m_pcm) == SND_PCM_STATE_PREPARED)
-            snd_pcm_start(m_pcm);
-        // The sound has ended when the device has played what it holds: its delay tells when
-        // that will be. Waiting for the delay to read 0, or for a drain, would learn it late
-        // through a sound server, and the transmitter's tail is counted from here.
-        while (!stopped(stop) && Clock::now() < deadline) {
+        if (snd_pcm_state(m_pcm) == SND_PCM_STATE_PREPARED && snd_pcm_start(m_pcm) == 0)
+            m_started = Clock::now();
+        // The sound has ended when the device has played what it holds: its delay tells when that
+        // will be, and it cannot be sooner than the frames take from the stream's start (a sound
+        // server may not know the delay of a stream just started). Waiting for the delay to read
+        // 0, or for a drain, would learn the end late through a sound server, and the
+        // transmitter's tail is counted from here.
+        const Clock::time_point byFrames =
+            m_started.value_or(Clock::now()) +
+            std::chrono::microseconds(m_frames * 1'000'000 / std::max(1, m_rate));
+        while (!stopped(stop)) {
+            const Clock::time_point now = Clock::now();
+            Clock::time_point end = byFrames;
             const snd_pcm_state_t state = snd_pcm_state(m_pcm);
             snd_pcm_sframes_t delay = 0;
-            if ((state != SND_PCM_STATE_RUNNING && state != SND_PCM_STATE_DRAINING) ||
-                snd_pcm_delay(m_pcm, &delay) < 0 || delay <= 0)
+            if ((state == SND_PCM_STATE_RUNNING || state == SND_PCM_STATE_DRAINING) &&
+                snd_pcm_delay(m_pcm, &delay) == 0 && delay > 0)
+                end = std::max(end, now + std::chrono::microseconds(delay * 1'000'000 / std::max(1, m_rate)));
+            end = std::min(end, deadline);
+            if (now >= end)
                 break;
-            const auto end = std::min(Clock::now() + std::chrono::microseconds(delay * 1'000'000 / std::max(1, m_rate)),
-                                      deadline);
             // Far from the end, the estimate is made again nearer to it.
-            const auto wake = end - Clock::now() > std::chrono::milliseconds(30) ? end - std::chrono::milliseconds(20) : end;
+            const auto wake = end - now > std::chrono::milliseconds(30) ? end - std::chrono::milliseconds(20) : end;
             while (!stopped(stop) && Clock::now() < wake)
                 std::this_thread::sleep_for(std::min<Clock::duration>(wake - Clock::now(), std::chrono::milliseconds(kStopSliceMs)));
             if (wake == end)
@@ -239,12 +251,16 @@ public:
             snd_pcm_close(m_pcm);
             m_pcm = nullptr;
         }
+        m_frames = 0;
+        m_started.reset();
     }
 
 private:
     snd_pcm_t* m_pcm = nullptr;
     int m_rate = 0;
     int m_channels = 0;
+    std::int64_t m_frames = 0;                 ///< written since the stream opened
+    std::optional<Clock::time_point> m_started; ///< when the device began to play them
 };
 
 /// The source of one sound: the file, or the alert in its place, or the built-in tone.

@@ -180,6 +180,26 @@ TEST_F(AlsaPlayerTest, TheLevelScalesWhatIsPlayed)
     EXPECT_LT(heard[2], 20);
 }
 
+TEST_F(AlsaPlayerTest, ASoundShorterThanTheDeviceBufferPlaysWhole)
+{
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    const std::string capture = m_dir + "short.raw";
+    s_sink->startRecording(capture, kRate);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(player.play({tavrix::makeTone(1000, std::chrono::milliseconds(100), 0.5, kRate)}, {}), std::nullopt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    s_sink->stopRecording();
+    const std::vector<short> samples = tavrix::test::readSamples(capture);
+    std::size_t first = samples.size(), last = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (std::abs(samples[i]) > 1000) {
+            first = std::min(first, i);
+            last = i;
+        }
+    ASSERT_LT(first, samples.size()) << "nothing was heard";
+    EXPECT_NEAR(double(last - first) / kRate, 0.1, 0.01);
+}
+
 TEST_F(AlsaPlayerTest, AStopFromAnotherThreadCutsTheSoundShort)
 {
     ASSERT_TRUE(writeTone(m_dir + "long.wav", 3.0, 440));

@@ -101,7 +101,7 @@ TEST_F(HostOnTheAir, ThePttFramesEachIdentificationByTheLeadAndTheTail)
     PttWatch ptt(m_rig);
     // A marker of the test's own ties the recording to the clock.
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
-    std::this_thread::sleep_for(500ms); // the recorder is listening
+    ASSERT_TRUE(recordingHasBegun(capture)) << "the recorder did not start";
     // Opened first and started at a known moment, as the host's own sound is.
     const Clock::time_point markerPlayed = Clock::now() + 100ms;
     player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {{}, markerPlayed});
@@ -115,6 +115,7 @@ TEST_F(HostOnTheAir, ThePttFramesEachIdentificationByTheLeadAndTheTail)
     for (const auto& [from, to] : heard)
         seen += " " + std::to_string(from) + "-" + std::to_string(to);
     ASSERT_GE(heard.size(), 4u) << "the marker and three identifications; heard" << seen;
+    ASSERT_NEAR(heard[0].second - heard[0].first, 0.1, 0.02) << "the marker comes first; heard" << seen;
     const std::vector<Framing> framed = framings(ptt.changes(), heard, markerPlayed);
     ASSERT_GE(framed.size(), 3u);
     // The first keying opens the connection, while rigctld answers no reads: timed from the
@@ -143,6 +144,7 @@ TEST_F(HostOnTheAir, ALostRigctldIsReportedAndKeyedAgainOnceBack)
 {
     const std::string capture = m_dir + "capture.raw";
     s_sink->startRecording(capture, kRate);
+    ASSERT_TRUE(recordingHasBegun(capture)) << "the recorder did not start";
     startHost("ETAOIN", 2);
     ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 15)) << "never keyed";
     m_rig.stop();

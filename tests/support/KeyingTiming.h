@@ -6,12 +6,28 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace tavrix::test {
+
+/// Waits until the recorder writing `path` has begun, as its file grows: what plays before that
+/// is lost to the recording. False after `seconds`.
+inline bool recordingHasBegun(const std::string& path, double seconds = 10)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::error_code error;
+    while (std::chrono::steady_clock::now() < until) {
+        if (std::filesystem::file_size(path, error) > 8820 && !error) // a fifth of a second
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 /// Stretches of a recording (16-bit mono at `rate`) where something sounds, in seconds from its
 /// start: a quiet spell of at least `gap` seconds ends one.
