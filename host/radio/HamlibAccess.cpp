@@ -3,26 +3,76 @@
 
 #include <clocale>
 #include <cstring>
-#include <hamlib/rig.h>
+#include <dlfcn.h>
 
 namespace tavrix {
 
-std::unique_lock<std::mutex> hamlibAccess()
+namespace {
+
+std::mutex& hamlibMutex()
 {
     static std::mutex mutex;
-    std::unique_lock<std::mutex> lock(mutex);
-    static const bool ready = [] {
-        rig_set_debug(RIG_DEBUG_NONE);
-        // hamlib 4.5 switches LC_NUMERIC to "C" while it reads a rigctld's answers, then back to
-        // the name it took before the switch, which the switch has freed; and it does so from
-        // whichever thread opens the rig. Already "C", both switches change nothing. Nothing here
-        // reads the C library's numeric locale: the core formats numbers itself, Qt by QLocale.
+    return mutex;
+}
+
+std::string& loadFailure()
+{
+    static std::string why;
+    return why;
+}
+
+/// Loads the library once, under the lock. Its debug trace goes off before anything else
+/// reaches it, and the process's LC_NUMERIC is made "C": hamlib 4.5 switches to it while it
+/// reads a rigctld's answers, then back to the name it took before the switch, which the
+/// switch has freed, from whichever thread opens the rig. Already "C", both switches change
+/// nothing. Nothing here reads the C library's numeric locale: the core formats numbers
+/// itself, Qt by QLocale.
+const Hamlib* loadHamlib()
+{
+    static const Hamlib* loaded = []() -> const Hamlib* {
+        void* library = ::dlopen("libhamlib.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* error = ::dlerror();
+            loadFailure() = std::string("hamlib cannot be loaded: ") + (error ? error : "libhamlib.so.4");
+            return nullptr;
+        }
+        static Hamlib functions{};
+        bool complete = true;
+        auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+            complete = complete && function != nullptr;
+        };
+        find(functions.setDebug, "rig_set_debug");
+        find(functions.init, "rig_init");
+        find(functions.tokenLookup, "rig_token_lookup");
+        find(functions.setConf, "rig_set_conf");
+        find(functions.open, "rig_open");
+        find(functions.close, "rig_close");
+        find(functions.cleanup, "rig_cleanup");
+        find(functions.setPtt, "rig_set_ptt");
+        find(functions.errorText, "rigerror2");
+        find(functions.loadAllBackends, "rig_load_all_backends");
+        find(functions.listForeach, "rig_list_foreach");
+        if (!complete) {
+            loadFailure() = "The hamlib installed lacks functions Tavrix needs (hamlib 4.5 or later)";
+            return nullptr;
+        }
+        functions.setDebug(RIG_DEBUG_NONE);
         if (const char* numeric = std::setlocale(LC_NUMERIC, nullptr); !numeric || std::strcmp(numeric, "C") != 0)
             std::setlocale(LC_NUMERIC, "C");
-        return true;
+        return &functions;
     }();
-    (void)ready;
-    return lock;
+    return loaded;
+}
+
+} // namespace
+
+HamlibLock::HamlibLock() : m_lock(hamlibMutex()), m_hamlib(loadHamlib()) {}
+
+std::string HamlibLock::why()
+{
+    std::lock_guard lock(hamlibMutex());
+    return loadFailure();
 }
 
 } // namespace tavrix

@@ -1,15 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <hamlib/rig.h>
 #include <mutex>
+#include <string>
 
 namespace tavrix {
 
+/// The hamlib functions the host calls, from the library loaded the first time keying or the
+/// rig list needs it. Linked in, hamlib and the libraries it brings would load at every start
+/// of the host, keying or not, and add to the wait for its window.
+struct Hamlib
+{
+    decltype(&::rig_set_debug) setDebug;
+    decltype(&::rig_init) init;
+    decltype(&::rig_token_lookup) tokenLookup;
+    decltype(&::rig_set_conf) setConf;
+    decltype(&::rig_open) open;
+    decltype(&::rig_close) close;
+    decltype(&::rig_cleanup) cleanup;
+    decltype(&::rig_set_ptt) setPtt;
+    decltype(&::rigerror2) errorText;
+    decltype(&::rig_load_all_backends) loadAllBackends;
+    decltype(&::rig_list_foreach) listForeach;
+};
+
 /// Held around every call into hamlib. hamlib keeps process-wide state (its list of open rigs,
 /// the saved settings of the serial ports it opened, its backends), unguarded; a host keying for
-/// an announcement and a dialog testing the keying may call it from two threads at once. The
-/// first call also turns hamlib's debug trace off, before anything else reaches it, and sets the
-/// process's LC_NUMERIC to "C", which hamlib switches to on its own, unsafely.
-std::unique_lock<std::mutex> hamlibAccess();
+/// an announcement and a dialog testing the keying may call it from two threads at once.
+class HamlibLock
+{
+public:
+    HamlibLock();
+    /// The functions; nothing when the library cannot be loaded, and why() says why in a line.
+    const Hamlib* operator->() const { return m_hamlib; }
+    const Hamlib& operator*() const { return *m_hamlib; }
+    explicit operator bool() const { return m_hamlib != nullptr; }
+    static std::string why();
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+    const Hamlib* m_hamlib;
+};
 
 } // namespace tavrix

@@ -15,9 +15,9 @@ namespace {
 
 // rigerror() in hamlib 4.5 returns its whole debug trace; rigerror2() the short text alone,
 // ending in a newline.
-std::string hamlibText(int code)
+std::string hamlibText(const Hamlib& hamlib, int code)
 {
-    const char* text = rigerror2(code);
+    const char* text = hamlib.errorText(code);
     std::string line = text ? text : "";
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
         line.pop_back();
@@ -79,8 +79,8 @@ HamlibTransmitter::HamlibTransmitter(TransmitterSettings settings) : m_settings(
 HamlibTransmitter::~HamlibTransmitter()
 {
     if (m_rig && m_keyed) {
-        auto lock = hamlibAccess();
-        rig_set_ptt(m_rig, RIG_VFO_CURR, RIG_PTT_OFF);
+        const HamlibLock hamlib;
+        hamlib->setPtt(m_rig, RIG_VFO_CURR, RIG_PTT_OFF);
     }
     close();
 }
@@ -103,7 +103,7 @@ std::string HamlibTransmitter::place() const
     return m_settings.rigPort;
 }
 
-std::string HamlibTransmitter::failure(int code, int error) const
+std::string HamlibTransmitter::failure(const Hamlib& hamlib, int code, int error) const
 {
     code = code < 0 ? -code : code;
     if (networked() && error == ECONNREFUSED)
@@ -116,8 +116,8 @@ std::string HamlibTransmitter::failure(int code, int error) const
     if (code == RIG_EIO && networked())
         return place() + ": the connection was lost";
     if (code == RIG_EIO && error != 0)
-        return place() + ": " + hamlibText(code) + " (" + std::strerror(error) + ")";
-    return place() + ": " + hamlibText(code);
+        return place() + ": " + hamlibText(hamlib, code) + " (" + std::strerror(error) + ")";
+    return place() + ": " + hamlibText(hamlib, code);
 }
 
 std::optional<std::string> HamlibTransmitter::setKeyed(bool keyed)
@@ -137,16 +137,15 @@ std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
         if (auto problem = open())
             return problem;
     }
-    int code = RIG_OK;
-    int error = 0;
+    std::optional<std::string> line;
     {
-        auto lock = hamlibAccess();
+        const HamlibLock hamlib;
         errno = 0;
-        code = rig_set_ptt(m_rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
-        error = errno;
+        const int code = hamlib->setPtt(m_rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
+        if (code != RIG_OK)
+            line = failure(*hamlib, code, errno);
     }
-    if (code != RIG_OK) {
-        std::string line = failure(code, error);
+    if (line) {
         close();
         return line;
     }
@@ -167,9 +166,11 @@ std::optional<std::string> HamlibTransmitter::open()
         return method == PttMethod::Gpio ? std::string("No GPIO pin is set")
                                          : std::string("No port is set for keying by ") + pttTypeWord(method);
 
-    auto lock = hamlibAccess();
+    const HamlibLock hamlib;
+    if (!hamlib)
+        return HamlibLock::why();
     // Model 0: hamlib's dummy rig, which only carries the keying line or pin.
-    RIG* rig = rig_init(rigBehind ? m_settings.rigModel : RIG_MODEL_DUMMY);
+    RIG* rig = hamlib->init(rigBehind ? m_settings.rigModel : RIG_MODEL_DUMMY);
     if (!rig)
         return "hamlib knows no rig model " + std::to_string(m_settings.rigModel) + " (port " +
                (m_settings.rigPort.empty() ? std::string("not set") : m_settings.rigPort) + ")";
@@ -190,10 +191,10 @@ std::optional<std::string> HamlibTransmitter::open()
     const auto setConf = [&](const char* name, const std::string& value, const char* what) {
         if (problem)
             return;
-        const token_t token = rig_token_lookup(rig, name);
-        const int code = token == RIG_CONF_END ? -RIG_EINVAL : rig_set_conf(rig, token, value.c_str());
+        const token_t token = hamlib->tokenLookup(rig, name);
+        const int code = token == RIG_CONF_END ? -RIG_EINVAL : hamlib->setConf(rig, token, value.c_str());
         if (code != RIG_OK)
-            problem = place() + ": " + what + " " + value + " is not accepted (" + hamlibText(code) + ")";
+            problem = place() + ": " + what + " " + value + " is not accepted (" + hamlibText(*hamlib, code) + ")";
     };
     if (rigBehind && !m_settings.rigPort.empty())
         setConf("rig_pathname", m_settings.rigPort, "the port");
@@ -205,12 +206,12 @@ std::optional<std::string> HamlibTransmitter::open()
 
     if (!problem) {
         errno = 0;
-        const int code = rig_open(rig);
+        const int code = hamlib->open(rig);
         if (code != RIG_OK)
-            problem = failure(code, errno);
+            problem = failure(*hamlib, code, errno);
     }
     if (problem) {
-        rig_cleanup(rig);
+        hamlib->cleanup(rig);
         return problem;
     }
     m_rig = rig;
@@ -222,9 +223,9 @@ void HamlibTransmitter::close()
 {
     if (!m_rig)
         return;
-    auto lock = hamlibAccess();
-    rig_close(m_rig);
-    rig_cleanup(m_rig);
+    const HamlibLock hamlib;
+    hamlib->close(m_rig);
+    hamlib->cleanup(m_rig);
     m_rig = nullptr;
     m_keyed = false;
 }

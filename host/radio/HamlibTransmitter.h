@@ -10,6 +10,8 @@ struct s_rig;
 
 namespace tavrix {
 
+struct Hamlib;
+
 /// Keys the transmitter through hamlib: by the rig's own command (CAT, also to a rigctld over
 /// the network with model 2), or by a serial port's RTS or DTR line, a CM108 sound card's pin or
 /// a GPIO pin. Without a rig model the line or pin is keyed with no rig behind it.
@@ -31,7 +33,7 @@ private:
     /// Names what is being talked to, for the start of a failure line.
     std::string place() const;
     /// The line for a failed hamlib call; `code` is hamlib's, `error` the errno just after it.
-    std::string failure(int code, int error) const;
+    std::string failure(const Hamlib& hamlib, int code, int error) const;
     bool networked() const;
 
     TransmitterSettings m_settings;

@@ -23,9 +23,12 @@ std::vector<RigCatalog::Rig> readRigs()
 {
     std::vector<RigCatalog::Rig> rigs;
     {
-        auto lock = hamlibAccess();
-        rig_load_all_backends();
-        rig_list_foreach(collectRig, &rigs);
+        // Without hamlib there are no rigs to list; keying by a line or pin needs none.
+        const HamlibLock hamlib;
+        if (hamlib) {
+            hamlib->loadAllBackends();
+            hamlib->listForeach(collectRig, &rigs);
+        }
     }
     std::sort(rigs.begin(), rigs.end(), [](const RigCatalog::Rig& a, const RigCatalog::Rig& b) {
         if (const int maker = ::strcasecmp(a.maker.c_str(), b.maker.c_str()))
