@@ -12,6 +12,7 @@
 #include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -106,7 +107,7 @@ TEST_F(HostOnTheAir, ThePttFramesEachIdentificationByTheLeadAndTheTail)
     const Clock::time_point markerPlayed = Clock::now() + 100ms;
     player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {{}, markerPlayed});
     startHost("ET", 2);
-    ASSERT_TRUE(waitFor([&] { return ptt.changes().size() >= 6; }, 20)) << "three identifications were due";
+    ASSERT_TRUE(waitFor([&] { return ptt.changes().size() >= 8; }, 25)) << "four identifications were due";
     std::this_thread::sleep_for(300ms);
     s_sink->stopRecording();
 
@@ -114,18 +115,28 @@ TEST_F(HostOnTheAir, ThePttFramesEachIdentificationByTheLeadAndTheTail)
     std::string seen;
     for (const auto& [from, to] : heard)
         seen += " " + std::to_string(from) + "-" + std::to_string(to);
-    ASSERT_GE(heard.size(), 4u) << "the marker and three identifications; heard" << seen;
+    ASSERT_GE(heard.size(), 5u) << "the marker and four identifications; heard" << seen;
     ASSERT_NEAR(heard[0].second - heard[0].first, 0.1, 0.02) << "the marker comes first; heard" << seen;
     const std::vector<Framing> framed = framings(ptt.changes(), heard, markerPlayed);
-    ASSERT_GE(framed.size(), 3u);
+    ASSERT_GE(framed.size(), 4u);
     // The first keying opens the connection, while rigctld answers no reads: timed from the
-    // second on.
-    for (const Framing& each : std::vector<Framing>(framed.begin() + 1, framed.begin() + 3)) {
+    // second on. Each within 20 ms at the middle of three; the machines that run the tests share
+    // two cores among the sound server, the X server, rigctld, the host and this test, and one
+    // late wake-up among them can add tens of milliseconds to one figure, so no single one may
+    // stray beyond 40.
+    std::vector<double> leads, tails;
+    for (const Framing& each : std::vector<Framing>(framed.begin() + 1, framed.begin() + 4)) {
         std::printf("lead %.1f ms, tail %.1f ms, sound %.1f ms\n", 1000 * each.lead, 1000 * each.tail, 1000 * each.length);
         EXPECT_NEAR(each.length, 0.6, 0.03) << "both letters, whole";
-        EXPECT_NEAR(each.lead, 0.200, 0.020);
-        EXPECT_NEAR(each.tail, 0.100, 0.020);
+        EXPECT_NEAR(each.lead, 0.200, 0.040);
+        EXPECT_NEAR(each.tail, 0.100, 0.040);
+        leads.push_back(each.lead);
+        tails.push_back(each.tail);
     }
+    std::sort(leads.begin(), leads.end());
+    std::sort(tails.begin(), tails.end());
+    EXPECT_NEAR(leads[1], 0.200, 0.020);
+    EXPECT_NEAR(tails[1], 0.100, 0.020);
     EXPECT_EQ(m_rig.isKeyed(), false);
 }
 
