@@ -55,10 +55,6 @@ int main(int argc, char** argv)
     }
     const auto markerPlayed = PttWatch::Clock::now() + 100ms;
     player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {{}, markerPlayed});
-    // How long after its last sample the device reports a sound played out: the host's tail
-    // begins there, so the tail's error is also given net of it.
-    const double deviceDelayMs =
-        std::chrono::duration<double, std::milli>(PttWatch::Clock::now() - markerPlayed - 100ms).count();
     {
         Process host({dir + "tavrix"}, dir);
         // One more than asked for: the first keying opens the connection, while rigctld answers
@@ -91,11 +87,6 @@ int main(int argc, char** argv)
     std::printf("%zu announcements, lead %d ms, tail %d ms\n", framed.size(), kLeadMs, kTailMs);
     std::printf("lead error: mean %+6.1f ms   worst %5.1f ms\n", leadSum / n, leadWorst);
     std::printf("tail error: mean %+6.1f ms   worst %5.1f ms\n", tailSum / n, tailWorst);
-    double netWorst = 0;
-    for (const Framing& each : framed)
-        netWorst = std::max(netWorst, std::abs(1000 * each.tail - kTailMs - deviceDelayMs));
-    std::printf("device delay %.1f ms; tail error net of it: mean %+6.1f ms   worst %5.1f ms\n", deviceDelayMs,
-                tailSum / n - deviceDelayMs, netWorst);
     fs::remove_all(dir);
     return 0;
 }
