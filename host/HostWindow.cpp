@@ -601,8 +601,6 @@ void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& repor
         alignCount();
         showProgress();
     }
-    if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None); missed != IntervalTimer::None)
-        onTick(missed);
     QStringList faults;
     if (report.soundError)
         faults << ui::toQString(*report.soundError);
@@ -617,6 +615,9 @@ void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& repor
     // During the cycle the state line and the tray say it, without a box over the operator's work.
     if (m_announcementReason == Reason::Test && report.soundError)
         ui::showErrorBox(this, *report.soundError);
+    // Last: the tick may start the next announcement at once, and this one is told of above.
+    if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None); missed != IntervalTimer::None)
+        onTick(missed);
 }
 
 void HostWindow::logAnnouncement(const AnnouncementReport& report)

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sndfile.h>
 #include <memory>
@@ -421,6 +422,22 @@ void HostAnnouncementsTest::everyIdentificationIsLogged()
     QCOMPARE(entries[0].reason, std::string("interval"));
     QCOMPARE(entries[0].keying, std::string("failed: rigctld at 127.0.0.1:1: connection refused"));
     QVERIFY(tavrix::test::readFile(folder() + "tavrix-id.log").starts_with("time,call sign,sound,reason,keying,channel\n"));
+
+    // A tick missed during a test that completes a one-second beacon starts the next
+    // identification as the test ends: each is logged as what it was.
+    m_host.reset();
+    std::filesystem::remove(folder() + "tavrix-id.log");
+    m_player.clear();
+    m_player.takeTime(200ms);
+    tavrix::HostWindow& beacon = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=1\n");
+    beacon.testSound();
+    beacon.onBeaconTick(); // while the test plays
+    QTRY_COMPARE(m_player.count(), std::size_t(2));
+    QTRY_VERIFY(!beacon.isAnnouncing());
+    const auto logged = tavrix::idlog::readNewestFirst(folder() + "tavrix-id.log");
+    QCOMPARE(logged.size(), std::size_t(2));
+    QCOMPARE(logged[1].reason, std::string("test"));
+    QCOMPARE(logged[0].reason, std::string("interval"));
 }
 
 void HostAnnouncementsTest::theTrayCountsDownAndWarnsAhead()
