@@ -10,7 +10,11 @@ std::optional<IdPolicy::Due> IdPolicy::observe(Clock::time_point now, bool trans
     if (m_announcing)
         return std::nullopt;
     if (m_settings.mode == IdMode::Activity) {
-        if (transmitting && !m_transmitting && !m_communicationStart)
+        // A transmission after a quiet spell begins a new communication, whether or not the
+        // last one ended with a closing identification.
+        const bool quietBefore =
+            m_lastTransmissionEnd && now - *m_lastTransmissionEnd >= m_settings.quietTime;
+        if (transmitting && !m_transmitting && (!m_communicationStart || quietBefore))
             m_communicationStart = now;
         if (!transmitting && m_transmitting)
             m_lastTransmissionEnd = now;

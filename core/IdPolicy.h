@@ -53,6 +53,8 @@ public:
     explicit IdPolicy(Settings settings) : m_settings(settings) {}
 
     const Settings& settings() const { return m_settings; }
+    /// A new interval (the operator chose another) counts from the same communication.
+    void setInterval(Seconds interval) { m_settings.interval = interval; }
 
     /// One look at the station. Something when an identification is to start now; after it,
     /// no look is needed until identified().
@@ -71,6 +73,10 @@ public:
 
     /// Activity mode: no communication is under way, so no identification is coming.
     bool idle() const { return !m_transmittedSinceId; }
+
+    /// An identification has fallen due and waits for the channel to clear or the operator to
+    /// stop transmitting.
+    bool waiting() const { return m_pending.has_value(); }
 
 private:
     std::optional<Due> dueNow(Clock::time_point now, bool transmitting, bool channelBusy);

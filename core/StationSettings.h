@@ -56,6 +56,9 @@ struct TransmitterSettings
     int tailMs = kDefaultTailMs; ///< from the last sound to unkeying
 
     bool keys() const { return method != PttMethod::None; }
+    /// A rig stands behind the connection: the host can read whether it transmits and whether
+    /// its squelch is open.
+    bool readsRig() const { return rigModel != 0; }
     bool operator==(const TransmitterSettings&) const = default;
 
     static TransmitterSettings read(const SettingsFile& file);

@@ -76,6 +76,10 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
             [this](int job, const AnnouncementReport& report) {
                 ui::guarded(this, [&] { onAnnouncementFinished(job, report); });
             });
+    connect(m_runner.get(), &AnnouncementRunner::stationRead, this,
+            [this](const StationReading& reading, const QString& problem) {
+                ui::guarded(this, [&] { onStationRead(reading, problem); });
+            });
 
     setObjectName(QStringLiteral("hostWindow"));
     setWindowTitle(QStringLiteral("Tavrix"));
@@ -205,6 +209,14 @@ void HostWindow::buildMenus()
     tenMinutesAction =
         addCommand(interval, "tenMinutesAction", QStringLiteral("10 Minutes"), &HostWindow::chooseTenMinutes);
     radioGroup({userDefinedAction, tenMinutesAction});
+    interval->addSeparator();
+    activityAction = interval->addAction(QStringLiteral("&Activity"));
+    activityAction->setObjectName(QStringLiteral("activityAction"));
+    activityAction->setCheckable(true);
+    connect(activityAction, &QAction::triggered, this, [this](bool checked) {
+        ui::guarded(this, [&] { chooseActivity(checked); });
+        showCycle();
+    });
 
     QMenu* soundType = submenu(settingsMenu, "soundTypeMenu", QStringLiteral("&Sound Type"));
     voiceAction = addCommand(soundType, "voiceAction", QStringLiteral("&Voice"), &HostWindow::chooseVoice);
@@ -294,6 +306,7 @@ bool HostWindow::startUp()
         m_keying = TransmitterSettings::read(m_settings);
         m_cwStyle = readCwStyle(m_settings);
         m_identification = IdentificationSettings::read(m_settings);
+        restartPolicy();
         alignCount();
         callSignLabel->setText(QString::fromStdString(m_callSign));
     });
@@ -337,8 +350,10 @@ void HostWindow::turnOn()
 {
     const bool wasOn = m_cycle.isOn();
     m_cycle.on();
-    if (!wasOn)
+    if (!wasOn) {
+        restartPolicy();
         alignCount();
+    }
     tray->showPicture(true);
     showCycle();
     showStateLine();
@@ -348,6 +363,7 @@ void HostWindow::turnOff()
 {
     stopAnnouncement();
     m_cycle.off();
+    restartPolicy();
     tray->showPicture(false);
     showCycle();
     showStateLine();
@@ -360,6 +376,7 @@ void HostWindow::reset()
     tenMinuteTicker->stop();
     stopAnnouncement();
     m_cycle.reset();
+    restartPolicy();
     alignCount();
     tray->showPicture(true);
     showCycle();
@@ -379,6 +396,14 @@ void HostWindow::chooseTenMinutes()
     m_cycle.tenMinutes();
     showCycle();
     showStateLine();
+}
+
+void HostWindow::chooseActivity(bool activity)
+{
+    m_identification.activity = activity;
+    keys::write(m_settings, keys::IdMode, activity ? "Activity" : "Interval");
+    restartPolicy();
+    showCycle();
 }
 
 void HostWindow::chooseVoice()
@@ -470,6 +495,7 @@ void HostWindow::chooseTransmitter()
         return;
     m_keying = dialog.settings();
     m_keying.write(m_settings);
+    restartPolicy();
 }
 
 void HostWindow::chooseCwStyle()
@@ -528,9 +554,9 @@ void HostWindow::setSoundType(SoundType type)
 
 void HostWindow::testSound()
 {
-    // A new test replaces whatever plays; an interval's announcement cut short counts as given.
-    if (isAnnouncing() && m_announcementReason == Reason::Interval)
-        m_cycle.announced();
+    // A new test replaces whatever plays; an identification cut short counts as given.
+    if (isAnnouncing() && m_announcementReason != Reason::Test)
+        countAsGiven();
     startAnnouncement(Reason::Test);
 }
 
@@ -553,18 +579,121 @@ void HostWindow::onTick(IntervalTimer timer)
         m_missedTick = timer;
         return;
     }
+    // Around the station's transmissions the rig's readings say when; the ticks only show it.
+    if (activityMode()) {
+        showProgress();
+        warnAhead();
+        return;
+    }
     const bool due = m_cycle.tick(timer);
     showProgress();
     if (due) {
-        startAnnouncement(Reason::Interval);
+        if (!m_policy.settings().channelWatched) {
+            startAnnouncement(Reason::Interval);
+            return;
+        }
+        // It goes out at the next reading of a clear channel, or when the polite wait runs out.
+        // The next interval counts from now, so that a wait never stretches it.
+        const auto now = std::chrono::steady_clock::now();
+        m_cycle.announced();
+        m_countRestartedWhenDue = true;
+        m_policy.intervalDue(now);
+        showProgress();
+        // A reading of a moment ago serves: the rig is read ten times a second.
+        if (m_lastReading && now - m_lastReading->at < 500ms)
+            observeStation(*m_lastReading);
         return;
     }
-    // A warning ahead of the identification, so that the operator can finish a sentence first.
-    if (m_identification.warning && m_cycle.ticksToAnnouncement() == *m_identification.warning)
-        tray->notify(QStringLiteral("Identifying in %1 seconds").arg(*m_identification.warning));
+    warnAhead();
 }
 
-void HostWindow::startAnnouncement(Reason reason)
+void HostWindow::warnAhead()
+{
+    // A warning ahead of the identification, so that the operator can finish a sentence first:
+    // once, as the seconds to go reach the warning's.
+    const auto left = secondsToNextId();
+    const auto before = std::exchange(m_previousSecondsToId, left);
+    if (!m_identification.warning || !left || !before)
+        return;
+    const int warning = *m_identification.warning;
+    if (*before > warning && *left <= warning && *left > 0)
+        tray->notify(QStringLiteral("Identifying in %1 seconds").arg(*left));
+}
+
+void HostWindow::onStationRead(const StationReading& reading, const QString& problem)
+{
+    if (!m_cycle.isOn() || isAnnouncing())
+        return;
+    const QString fault = problem.isEmpty() ? QString() : QStringLiteral("Reading the rig failed: ") + problem;
+    if (fault != m_rigFault) {
+        m_rigFault = fault;
+        showStateLine();
+    }
+    // A rig that cannot be read holds nothing back: the rule comes first.
+    m_lastReading = LastReading{std::chrono::steady_clock::now(), problem.isEmpty() && reading.transmitting,
+                                problem.isEmpty() && reading.channelBusy.value_or(false)};
+    observeStation(*m_lastReading);
+}
+
+void HostWindow::observeStation(const LastReading& reading)
+{
+    if (const auto due = m_policy.observe(reading.at, reading.transmitting, reading.busy))
+        startAnnouncement(due->reason == IdPolicy::Reason::Closing ? Reason::Closing : Reason::Interval,
+                          due->channel);
+}
+
+bool HostWindow::activityMode() const
+{
+    return m_identification.activity && m_keying.readsRig();
+}
+
+int HostWindow::intervalLength() const
+{
+    return std::max(1, m_cycle.interval() == Interval::UserDefined ? m_cycle.beaconTime() : IdCycle::kTenMinutes);
+}
+
+void HostWindow::restartPolicy()
+{
+    IdPolicy::Settings rules;
+    rules.mode = activityMode() ? IdMode::Activity : IdMode::Interval;
+    rules.interval = std::chrono::seconds(intervalLength());
+    rules.quietTime = std::chrono::seconds(m_identification.quietTime);
+    rules.politeWait = std::chrono::seconds(m_identification.politeWait);
+    rules.channelWatched = m_keying.readsRig();
+    m_policy = IdPolicy(rules);
+    m_countRestartedWhenDue = false;
+    m_previousSecondsToId.reset();
+    m_rigFault.clear();
+    m_lastReading.reset();
+    std::optional<TransmitterSettings> watched;
+    if (m_cycle.isOn() && m_keying.readsRig())
+        watched = m_keying;
+    m_runner->watch(watched);
+}
+
+std::optional<int> HostWindow::secondsToNextId() const
+{
+    if (!m_cycle.isOn())
+        return std::nullopt;
+    if (m_policy.waiting())
+        return 0;
+    if (!activityMode())
+        return m_cycle.ticksToAnnouncement();
+    const auto due = m_policy.nextDue();
+    if (!due)
+        return std::nullopt;
+    const auto left = *due - std::chrono::steady_clock::now();
+    return int(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::seconds>(left).count()));
+}
+
+void HostWindow::countAsGiven()
+{
+    m_policy.identified(m_announcementStart);
+    if (!activityMode() && !std::exchange(m_countRestartedWhenDue, false))
+        m_cycle.announced();
+}
+
+void HostWindow::startAnnouncement(Reason reason, std::string channel)
 {
     std::vector<Sound> sounds;
     if (m_cycle.soundType() == SoundType::Cw && m_cwStyle) {
@@ -576,7 +705,8 @@ void HostWindow::startAnnouncement(Reason reason)
     }
     m_announcementReason = reason;
     m_announcementTime = std::time(nullptr);
-    m_announcementChannel = "clear";
+    m_announcementStart = std::chrono::steady_clock::now();
+    m_announcementChannel = std::move(channel);
     m_announcement = m_runner->start({std::move(sounds), m_output, m_keying});
 }
 
@@ -596,8 +726,8 @@ void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& repor
     if (job != m_announcement)
         return;
     m_announcement = 0;
-    if (m_announcementReason == Reason::Interval) {
-        m_cycle.announced();
+    if (m_announcementReason != Reason::Test) {
+        countAsGiven();
         alignCount();
         showProgress();
     }
@@ -628,7 +758,9 @@ void HostWindow::logAnnouncement(const AnnouncementReport& report)
     entry.sound = m_cycle.soundType() == SoundType::Cw     ? "CW"
                   : m_cycle.soundType() == SoundType::File ? "File"
                                                            : "Voice";
-    entry.reason = m_announcementReason == Reason::Test ? "test" : "interval";
+    entry.reason = m_announcementReason == Reason::Test      ? "test"
+                   : m_announcementReason == Reason::Closing ? "closing"
+                                                             : "interval";
     switch (report.keying) {
     case AnnouncementReport::Keying::None:
         entry.keying = "none";
@@ -665,11 +797,15 @@ void HostWindow::alignCount()
 void HostWindow::showTrayStatus()
 {
     QString next;
-    if (const auto seconds = m_cycle.ticksToAnnouncement(); seconds && !isAnnouncing())
-        next = QStringLiteral("Next ID in %1 s").arg(*seconds);
-    else if (isAnnouncing())
+    if (isAnnouncing())
         next = QStringLiteral("Identifying now");
-    tray->showStatus({next, m_stationFault});
+    else if (m_policy.waiting())
+        next = QStringLiteral("ID waiting for a clear channel");
+    else if (const auto seconds = secondsToNextId())
+        next = QStringLiteral("Next ID in %1 s").arg(*seconds);
+    else if (m_cycle.isOn() && activityMode())
+        next = QStringLiteral("Next ID: idle, until the station transmits");
+    tray->showStatus({next, faultLine()});
 }
 
 void HostWindow::showCycle()
@@ -678,6 +814,13 @@ void HostWindow::showCycle()
     offAction->setChecked(!m_cycle.isOn());
     userDefinedAction->setChecked(m_cycle.interval() == Interval::UserDefined);
     tenMinutesAction->setChecked(m_cycle.interval() == Interval::TenMinutes);
+    // Activity mode needs a rig that tells when the station transmits.
+    const bool rig = m_keying.readsRig();
+    activityAction->setEnabled(rig);
+    activityAction->setChecked(activityMode());
+    activityAction->setText(rig ? QStringLiteral("&Activity")
+                                : QStringLiteral("&Activity (needs a rig: Settings > Transmitter...)"));
+    m_policy.setInterval(std::chrono::seconds(intervalLength()));
     voiceAction->setChecked(m_cycle.soundType() == SoundType::Voice);
     cwAction->setChecked(m_cycle.soundType() == SoundType::Cw);
     fileAction->setChecked(m_cycle.soundType() == SoundType::File);
@@ -697,6 +840,15 @@ void HostWindow::showCycle()
 
 void HostWindow::showProgress()
 {
+    if (activityMode()) {
+        // Full as the next identification comes; empty while the station is idle.
+        const int length = intervalLength();
+        const auto left = secondsToNextId();
+        progressBar->setRange(0, length);
+        progressBar->setValue(left ? length - std::min(*left, length) : 0);
+        showTrayStatus();
+        return;
+    }
     const int maximum = m_cycle.progressMaximum();
     const int position = m_cycle.progressPosition();
     // A count above the maximum shows full; so does any count against a beacon time of 0.
@@ -713,8 +865,18 @@ void HostWindow::showProgress()
 void HostWindow::showStateLine()
 {
     const QString state = ui::toQString(m_cycle.stateLine());
-    setWindowTitle(m_stationFault.isEmpty() ? state : state + QStringLiteral(" - ") + m_stationFault);
+    const QString faults = faultLine();
+    setWindowTitle(faults.isEmpty() ? state : state + QStringLiteral(" - ") + faults);
     showTrayStatus();
+}
+
+QString HostWindow::faultLine() const
+{
+    QStringList faults;
+    for (const QString& fault : {m_stationFault, m_rigFault})
+        if (!fault.isEmpty())
+            faults << fault;
+    return faults.join(QLatin1Char(' '));
 }
 
 } // namespace tavrix

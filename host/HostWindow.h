@@ -5,6 +5,7 @@
 #include "audio/SoundPlayer.h"
 #include "core/CwSynth.h"
 #include "core/IdCycle.h"
+#include "core/IdPolicy.h"
 #include "core/SettingsFile.h"
 #include "core/StationSettings.h"
 
@@ -54,7 +55,7 @@ public:
     QLabel* callSignLabel = nullptr;
     QProgressBar* progressBar = nullptr;
     QAction *onAction = nullptr, *offAction = nullptr;
-    QAction *userDefinedAction = nullptr, *tenMinutesAction = nullptr;
+    QAction *userDefinedAction = nullptr, *tenMinutesAction = nullptr, *activityAction = nullptr;
     QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
     QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr,
             *fontAction = nullptr, *soundDeviceAction = nullptr,
@@ -73,6 +74,8 @@ public slots:
     void reset();
     void chooseUserDefined();
     void chooseTenMinutes();
+    /// Identifies only around the station's own transmissions, or at every interval again.
+    void chooseActivity(bool activity);
     void chooseVoice();
     void chooseCw();
     void chooseFile();
@@ -118,14 +121,40 @@ private:
     enum class Reason
     {
         Interval,
+        Closing,
         Test,
     };
-    void startAnnouncement(Reason reason);
+    /// `channel` says how the channel was when it began, for the log.
+    void startAnnouncement(Reason reason, std::string channel = "clear");
     /// Cuts the announcement that plays short and unkeys; the cycle goes on as the command
     /// that stopped it says.
     void stopAnnouncement();
     void onAnnouncementFinished(int job, const AnnouncementReport& report);
     void logAnnouncement(const AnnouncementReport& report);
+    /// Activity mode was chosen and a rig can tell when the station transmits.
+    bool activityMode() const;
+    /// Starts the rules of when to identify afresh from the settings, and tells the runner
+    /// which rig to read while the ID is on.
+    void restartPolicy();
+    void onStationRead(const StationReading& reading, const QString& problem);
+    struct LastReading
+    {
+        std::chrono::steady_clock::time_point at;
+        bool transmitting = false;
+        bool busy = false;
+    };
+    /// Hands one reading to the rules, and starts the identification they say is due.
+    void observeStation(const LastReading& reading);
+    /// Seconds to the next identification; nothing while none is coming.
+    std::optional<int> secondsToNextId() const;
+    /// Warns once, the set number of seconds ahead, of the identification coming.
+    void warnAhead();
+    /// The identification that played, or was cut short by a test, counts as given.
+    void countAsGiven();
+    /// The seconds of the interval chosen (the beacon time or ten minutes).
+    int intervalLength() const;
+    /// The faults of the last announcement and of the rig's reading, for the title and the tray.
+    QString faultLine() const;
     /// With identifications aligned to the clock, the count goes on from the time past the
     /// interval's last whole multiple since the hour.
     void alignCount();
@@ -145,6 +174,14 @@ private:
     /// A tick that fell due while the announcement played: it counts once, as soon as it ends.
     IntervalTimer m_missedTick = IntervalTimer::None;
     QString m_stationFault;
+    QString m_rigFault; ///< why the rig could not be read, until it can again
+    std::optional<LastReading> m_lastReading;
+    IdPolicy m_policy{IdPolicy::Settings{}};
+    /// The interval's count was restarted when its identification fell due and began to wait
+    /// for the channel: its end does not restart it again.
+    bool m_countRestartedWhenDue = false;
+    std::optional<int> m_previousSecondsToId; ///< at the last tick: a warning is given as they cross it
+    std::chrono::steady_clock::time_point m_announcementStart;
     std::optional<CwStyle> m_cwStyle;
     IdentificationSettings m_identification;
     // Of the announcement under way, for its line in the log.

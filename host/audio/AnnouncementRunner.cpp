@@ -80,13 +80,43 @@ void AnnouncementRunner::stop()
     m_wake.notify_all();
 }
 
+void AnnouncementRunner::watch(std::optional<TransmitterSettings> station, std::chrono::milliseconds period)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (station && !station->readsRig())
+            station.reset();
+        m_watched = std::move(station);
+        m_watchPeriod = period;
+    }
+    m_wake.notify_all();
+}
+
 void AnnouncementRunner::work()
 {
+    using Clock = std::chrono::steady_clock;
+    auto nextRead = Clock::now();
     for (;;) {
         std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [this] { return m_pending || m_quitting; });
+        const auto jobOrQuit = [this] { return m_pending || m_quitting; };
+        if (!jobOrQuit()) {
+            if (m_watched)
+                m_wake.wait_until(lock, nextRead, jobOrQuit);
+            else
+                m_wake.wait(lock, [&] { return jobOrQuit() || m_watched.has_value(); });
+        }
         if (m_quitting)
             break;
+        if (!m_pending) {
+            if (m_watched && Clock::now() >= nextRead) {
+                const TransmitterSettings station = *m_watched;
+                const auto period = m_watchPeriod;
+                lock.unlock();
+                const bool read = readStation(station);
+                nextRead = Clock::now() + (read ? period : std::chrono::milliseconds(kRetryAfterFailure));
+            }
+            continue;
+        }
         const Job job = std::move(*m_pending);
         const int number = m_pendingNumber;
         m_pending.reset();
@@ -105,16 +135,31 @@ void AnnouncementRunner::work()
     m_transmitter.reset();
 }
 
+Transmitter* AnnouncementRunner::transmitterFor(const TransmitterSettings& settings)
+{
+    if (!m_transmitter || m_transmitterSettings != settings) {
+        m_transmitter.reset();
+        m_transmitter = m_makeTransmitter(settings);
+        m_transmitterSettings = settings;
+    }
+    return m_transmitter.get();
+}
+
+bool AnnouncementRunner::readStation(const TransmitterSettings& station)
+{
+    StationReading reading;
+    const std::optional<std::string> problem = transmitterFor(station)->read(reading);
+    emit stationRead(reading, problem ? QString::fromStdString(*problem) : QString());
+    return !problem;
+}
+
 AnnouncementReport AnnouncementRunner::announce(const Job& job, const std::atomic<bool>& stop)
 {
-    if (!job.keying.keys()) {
+    if (!job.keying.keys() && !job.keying.readsRig()) {
         m_transmitter.reset();
         m_transmitterSettings.reset();
-    } else if (!m_transmitter || m_transmitterSettings != job.keying) {
-        // Changed settings: the old connection closes before the new one opens.
-        m_transmitter.reset();
-        m_transmitter = m_makeTransmitter(job.keying);
-        m_transmitterSettings = job.keying;
+    } else {
+        transmitterFor(job.keying);
     }
     const KeyingPlan plan{job.keying.keys() && m_transmitter != nullptr,
                           std::chrono::milliseconds(job.keying.leadMs),

@@ -7,6 +7,8 @@
 #include "radio/Transmitter.h"
 
 #include <QObject>
+#include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -43,15 +45,32 @@ public:
     /// Cuts what plays short and unkeys, within a few milliseconds; returns at once.
     void stop();
 
+    /// Reads the rig that `station` names every `period` while no announcement plays, over the
+    /// connection that keys it; nothing stops the reading. The announcements' own keying is
+    /// never read, as none is made while one plays.
+    void watch(std::optional<TransmitterSettings> station,
+               std::chrono::milliseconds period = std::chrono::milliseconds(100));
+
+    /// After a failed reading, the next waits this long: a rig that does not answer is not
+    /// asked ten times a second.
+    static constexpr std::chrono::seconds kRetryAfterFailure{2};
+
 signals:
     /// An announcement has ended, played or stopped. Emitted on the runner's thread: a window
     /// gets it as a queued call.
     void finished(int job, tavrix::AnnouncementReport report);
+    /// One look at the watched rig, or why there was none (then `problem` is not empty).
+    void stationRead(tavrix::StationReading reading, QString problem);
 
 private:
     class Ports;
     void work();
     AnnouncementReport announce(const Job& job, const std::atomic<bool>& stop);
+    /// The transmitter for `settings`, made anew when they changed: the old connection closes
+    /// before the new one opens.
+    Transmitter* transmitterFor(const TransmitterSettings& settings);
+    /// Reads the rig once and reports it; false when the reading failed.
+    bool readStation(const TransmitterSettings& station);
 
     SoundPlayer& m_player;
     TransmitterFactory m_makeTransmitter;
@@ -64,6 +83,8 @@ private:
     bool m_quitting = false;
     /// The stop flag of the announcement that plays; a new one for each.
     std::shared_ptr<std::atomic<bool>> m_stopCurrent;
+    std::optional<TransmitterSettings> m_watched;
+    std::chrono::milliseconds m_watchPeriod{100};
 
     // Touched by the thread only.
     std::unique_ptr<Transmitter> m_transmitter;

@@ -50,6 +50,9 @@ const Hamlib* loadHamlib()
         find(functions.close, "rig_close");
         find(functions.cleanup, "rig_cleanup");
         find(functions.setPtt, "rig_set_ptt");
+        find(functions.getPtt, "rig_get_ptt");
+        find(functions.getDcd, "rig_get_dcd");
+        find(functions.setCacheTimeout, "rig_set_cache_timeout_ms");
         find(functions.errorText, "rigerror2");
         find(functions.loadAllBackends, "rig_load_all_backends");
         find(functions.listForeach, "rig_list_foreach");

@@ -20,6 +20,9 @@ struct Hamlib
     decltype(&::rig_close) close;
     decltype(&::rig_cleanup) cleanup;
     decltype(&::rig_set_ptt) setPtt;
+    decltype(&::rig_get_ptt) getPtt;
+    decltype(&::rig_get_dcd) getDcd;
+    decltype(&::rig_set_cache_timeout_ms) setCacheTimeout;
     decltype(&::rigerror2) errorText;
     decltype(&::rig_load_all_backends) loadAllBackends;
     decltype(&::rig_list_foreach) listForeach;

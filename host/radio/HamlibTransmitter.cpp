@@ -122,6 +122,8 @@ std::string HamlibTransmitter::failure(const Hamlib& hamlib, int code, int error
 
 std::optional<std::string> HamlibTransmitter::setKeyed(bool keyed)
 {
+    if (!m_settings.keys())
+        return std::nullopt; // a rig read only: VOX keys the station
     const bool wasOpen = m_rig != nullptr;
     std::optional<std::string> problem = setPtt(keyed);
     // A transmitter left keyed is the worst outcome: an unkey that failed on a connection that
@@ -153,16 +155,54 @@ std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
     return std::nullopt;
 }
 
+std::optional<std::string> HamlibTransmitter::read(StationReading& reading)
+{
+    if (m_settings.rigModel == 0)
+        return "No rig model is chosen";
+    if (!m_rig) {
+        if (auto problem = open())
+            return problem;
+    }
+    std::optional<std::string> line;
+    {
+        const HamlibLock hamlib;
+        errno = 0;
+        ptt_t ptt = RIG_PTT_OFF;
+        int code = hamlib->getPtt(m_rig, RIG_VFO_CURR, &ptt);
+        if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
+            return place() + ": the rig cannot tell when it transmits";
+        if (code != RIG_OK) {
+            line = failure(*hamlib, code, errno);
+        } else {
+            reading.transmitting = ptt != RIG_PTT_OFF;
+            dcd_t dcd = RIG_DCD_OFF;
+            errno = 0;
+            code = hamlib->getDcd(m_rig, RIG_VFO_CURR, &dcd);
+            // A rig that does not report its squelch leaves the channel unwatched.
+            if (code == RIG_OK)
+                reading.channelBusy = dcd == RIG_DCD_ON;
+            else if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
+                reading.channelBusy.reset();
+            else
+                line = failure(*hamlib, code, errno);
+        }
+    }
+    if (line)
+        close();
+    return line;
+}
+
 std::optional<std::string> HamlibTransmitter::open()
 {
     const PttMethod method = m_settings.method;
     const bool catKeying = method == PttMethod::Cat;
     const bool rigBehind = m_settings.rigModel != 0;
-    if (method == PttMethod::None)
+    if (method == PttMethod::None && !rigBehind)
         return "No keying method is chosen";
     if (catKeying && !rigBehind)
         return "No rig model is chosen for keying by CAT";
-    if (!catKeying && m_settings.pttPort.empty() && (!rigBehind || method == PttMethod::Gpio))
+    if (method != PttMethod::None && !catKeying && m_settings.pttPort.empty() &&
+        (!rigBehind || method == PttMethod::Gpio))
         return method == PttMethod::Gpio ? std::string("No GPIO pin is set")
                                          : std::string("No port is set for keying by ") + pttTypeWord(method);
 
@@ -200,8 +240,9 @@ std::optional<std::string> HamlibTransmitter::open()
         setConf("rig_pathname", m_settings.rigPort, "the port");
     if (serialRig && m_settings.rigBaud)
         setConf("serial_speed", std::to_string(*m_settings.rigBaud), "the speed");
-    setConf("ptt_type", pttTypeWord(method), "keying by");
-    if (!catKeying && !m_settings.pttPort.empty())
+    // A rig read only, never keyed, is asked whether it transmits by its own command.
+    setConf("ptt_type", method == PttMethod::None ? "RIG" : pttTypeWord(method), "keying by");
+    if (method != PttMethod::None && !catKeying && !m_settings.pttPort.empty())
         setConf("ptt_pathname", m_settings.pttPort, "the keying port");
 
     if (!problem) {
@@ -214,6 +255,9 @@ std::optional<std::string> HamlibTransmitter::open()
         hamlib->cleanup(rig);
         return problem;
     }
+    // Each look at the station asks the rig itself: hamlib would otherwise answer from what it
+    // heard up to half a second before, and a transmission's end would come late.
+    hamlib->setCacheTimeout(rig, HAMLIB_CACHE_PTT, 0);
     m_rig = rig;
     m_keyed = false;
     return std::nullopt;
@@ -232,7 +276,7 @@ void HamlibTransmitter::close()
 
 std::unique_ptr<Transmitter> makeTransmitter(const TransmitterSettings& settings)
 {
-    if (!settings.keys())
+    if (!settings.keys() && !settings.readsRig())
         return std::make_unique<NoTransmitter>();
     return std::make_unique<HamlibTransmitter>(settings);
 }

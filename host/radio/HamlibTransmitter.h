@@ -14,7 +14,9 @@ struct Hamlib;
 
 /// Keys the transmitter through hamlib: by the rig's own command (CAT, also to a rigctld over
 /// the network with model 2), or by a serial port's RTS or DTR line, a CM108 sound card's pin or
-/// a GPIO pin. Without a rig model the line or pin is keyed with no rig behind it.
+/// a GPIO pin. Without a rig model the line or pin is keyed with no rig behind it. With a rig
+/// model, the same connection reads whether the rig transmits and whether its squelch is open,
+/// also for a station that keys by VOX.
 class HamlibTransmitter final : public Transmitter
 {
 public:
@@ -25,6 +27,7 @@ public:
     HamlibTransmitter& operator=(const HamlibTransmitter&) = delete;
 
     std::optional<std::string> setKeyed(bool keyed) override;
+    std::optional<std::string> read(StationReading& reading) override;
 
 private:
     std::optional<std::string> setPtt(bool keyed);
@@ -41,7 +44,8 @@ private:
     bool m_keyed = false;
 };
 
-/// The transmitter the settings ask for: none for PttMethod::None, else a hamlib one.
+/// The transmitter the settings ask for: a hamlib one when they key or name a rig to read, else
+/// none.
 std::unique_ptr<Transmitter> makeTransmitter(const TransmitterSettings& settings);
 
 } // namespace tavrix

@@ -113,6 +113,17 @@ TEST(IdPolicy, AConversationIsIdentifiedAtEachIntervalAfterTheOperatorsTransmiss
         EXPECT_FALSE(within(talk.transmissions, id.at)) << "over the operator at " << id.at;
 }
 
+TEST(IdPolicy, ACommunicationEndsWithItsQuietSpellEvenWhenAnIntervalIdWasItsLast)
+{
+    // Talking from 0 to 620 s: identified at 620 as the transmission ends, and nothing was sent
+    // after that ID, so no closing ID. A new call an hour later starts its own count: its first
+    // ID is due ten minutes into it, not at once: at 4200, and given as the operator stops at 4400.
+    Scenario calls{kActivity, {{0, 620}, {3600, 3630}, {3700, 4400}}};
+    calls.seconds = 4800;
+    EXPECT_EQ(run(calls), (std::vector<Given>{{620, Reason::Interval, "clear"},
+                                              {4400, Reason::Interval, "clear"}}));
+}
+
 TEST(IdPolicy, ABusyChannelDelaysTheIdUntilItClearsButNeverBeyondThePoliteWait)
 {
     const IdPolicy::Settings interval{IdMode::Interval, 600s, 120s, 30s, true};

@@ -48,6 +48,10 @@ struct KeyingRecord
     std::vector<std::string> events;
     std::vector<tavrix::TransmitterSettings> made;
     std::optional<std::string> keyFault;
+    /// What the rig says when read, or why it cannot be.
+    tavrix::StationReading reading;
+    std::optional<std::string> readFault;
+    int reads = 0;
 
     std::vector<std::string> read()
     {
@@ -65,6 +69,13 @@ public:
         std::lock_guard lock(m_record.mutex);
         m_record.events.push_back(keyed ? "key" : "unkey");
         return keyed ? m_record.keyFault : std::nullopt;
+    }
+    std::optional<std::string> read(tavrix::StationReading& reading) override
+    {
+        std::lock_guard lock(m_record.mutex);
+        ++m_record.reads;
+        reading = m_record.reading;
+        return m_record.readFault;
     }
 
 private:
@@ -112,12 +123,15 @@ private:
         m_host->tenMinuteTicker->blockSignals(true);
         return *m_host;
     }
-    /// Ticks the ten-minute count up to its announcement.
+    /// Ticks the ten-minute count up to its announcement. With a rig to read, it starts at the
+    /// first reading of a clear channel.
     void tickToTheAnnouncement(tavrix::HostWindow& host)
     {
+        const std::size_t played = m_player.count();
         for (int i = 0; i < 600; ++i)
             host.onTenMinuteTick();
-        QVERIFY(host.isAnnouncing());
+        // A sound that takes no time may have come and gone by the time this looks.
+        QTRY_VERIFY_WITH_TIMEOUT(host.isAnnouncing() || m_player.count() > played, 2000);
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -138,6 +152,9 @@ void HostAnnouncementsTest::init()
     m_keying.events.clear();
     m_keying.made.clear();
     m_keying.keyFault.reset();
+    m_keying.reading = {};
+    m_keying.readFault.reset();
+    m_keying.reads = 0;
 }
 
 void HostAnnouncementsTest::cleanup()

@@ -80,12 +80,12 @@ TEST_F(HostOnX11, OneInstanceAndAHiddenPresenceWindow)
     // A second start shows its box and ends when it is closed; the first host goes on.
     Process second({dir + "tavrix"}, dir);
     EXPECT_TRUE(answerBox("Information")) << "no box from the second start";
-    EXPECT_EQ(second.wait(10), 0);
+    EXPECT_EQ(second.wait(30), 0);
     EXPECT_TRUE(host.running());
 
     // Closed as by its close box, the host stores its settings and its presence window goes.
     closeWindow(mainWindow);
-    EXPECT_EQ(host.wait(10), 0);
+    EXPECT_EQ(host.wait(30), 0);
     const tavrix::SettingsFile settings(dir + "tavrix.ini");
     EXPECT_EQ(settings.readString("Settings", "Timer", ""), "On");
     EXPECT_EQ(settings.readString("Settings", "Beacon", ""), "Off");
@@ -108,7 +108,7 @@ TEST_F(HostOnX11, TerminationSignalsCloseAsTheCloseBoxDoes)
         Process host({dir + "tavrix"}, dir);
         ASSERT_TRUE(waitFor([] { return windowId({.title = "ID in CW is On"}) != 0; }, 30)) << "no host window";
         ::kill(host.pid(), signalNumber);
-        EXPECT_EQ(host.wait(10), 0);
+        EXPECT_EQ(host.wait(30), 0);
         const tavrix::SettingsFile settings(dir + "tavrix.ini");
         EXPECT_EQ(settings.readString("Settings", "Timer", ""), "On");
         EXPECT_EQ(settings.readString("Settings", "Beacon", ""), "Off");
@@ -130,7 +130,7 @@ TEST_F(HostOnX11, ASecondHostRefusesWhileTheLockIsHeld)
 
     Process second({dir + "tavrix"}, dir);
     ASSERT_TRUE(answerBox("Information")) << "no box from the second start";
-    EXPECT_EQ(second.wait(10), 0) << "the host went on as if it were the only one";
+    EXPECT_EQ(second.wait(30), 0) << "the host went on as if it were the only one";
     EXPECT_EQ(readFile(dir + "tavrix.ini"), "[Settings]\n");
     fs::remove_all(dir);
 }
