@@ -288,6 +288,10 @@ bool HostWindow::startUp()
         }
         // Announcements have the call sign even when a later step fails.
         m_callSign = stored.callSign;
+        m_output = SoundOutput::read(m_settings);
+        m_keying = TransmitterSettings::read(m_settings);
+        m_cwStyle = readCwStyle(m_settings);
+        m_identification = IdentificationSettings::read(m_settings);
         m_cycle.setBeaconTime(stored.beaconTime);
         if (stored.interval)
             m_cycle.chooseInterval(*stored.interval);
@@ -302,11 +306,6 @@ bool HostWindow::startUp()
         showCycle();
         showStateLine();
         m_waveFile = stored.waveFile;
-        m_output = SoundOutput::read(m_settings);
-        m_keying = TransmitterSettings::read(m_settings);
-        m_cwStyle = readCwStyle(m_settings);
-        m_identification = IdentificationSettings::read(m_settings);
-        restartPolicy();
         alignCount();
         callSignLabel->setText(QString::fromStdString(m_callSign));
     });

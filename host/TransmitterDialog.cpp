@@ -210,12 +210,11 @@ void TransmitterDialog::enableWhatApplies()
 {
     const auto method = static_cast<PttMethod>(methodCombo->currentData().toInt());
     const bool keys = method != PttMethod::None;
-    const bool usesRig = method == PttMethod::Cat || (keys && chosenModel() != 0);
+    // A rig is also read, whatever keys the station (VOX too): whether it transmits, whether
+    // its squelch is open.
+    const bool usesRig = method == PttMethod::Cat || chosenModel() != 0;
     const QListWidgetItem* rig = rigList->currentItem();
     const bool serialRig = rig && rig->data(kSerialRole).toBool();
-
-    rigFilterEdit->setEnabled(keys);
-    rigList->setEnabled(keys);
     rigPortEdit->setEnabled(usesRig);
     baudCombo->setEnabled(usesRig && serialRig);
     pttPortEdit->setEnabled(keys && method != PttMethod::Cat);

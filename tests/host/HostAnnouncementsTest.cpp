@@ -105,6 +105,9 @@ private slots:
     void everyIdentificationIsLogged();
     void theTrayCountsDownAndWarnsAhead();
     void alignedIdentificationsCountFromTheHour();
+    void activityNeedsARigAndIsStored();
+    void aDueIdentificationWaitsForABusyChannel();
+    void activityIdentifiesAfterTheStationsOwnTransmissions();
 
 private:
     std::string folder() const { return m_dir->path().toStdString() + "/"; }
@@ -132,6 +135,17 @@ private:
             host.onTenMinuteTick();
         // A sound that takes no time may have come and gone by the time this looks.
         QTRY_VERIFY_WITH_TIMEOUT(host.isAnnouncing() || m_player.count() > played, 2000);
+    }
+
+    /// What the rig says from now on.
+    void rigSays(bool transmitting, bool busy)
+    {
+        std::lock_guard lock(m_keying.mutex);
+        m_keying.reading = {transmitting, busy};
+    }
+    std::vector<tavrix::IdLogEntry> logged() const
+    {
+        return tavrix::idlog::readNewestFirst(folder() + "tavrix-id.log");
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -503,6 +517,119 @@ int main(int argc, char** argv)
     tavrix::ui::setApplicationTitle(QStringLiteral("Tavrix"));
     HostAnnouncementsTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+
+void HostAnnouncementsTest::activityNeedsARigAndIsStored()
+{
+    // A stored choice of Activity without a rig to read identifies at every interval, as before.
+    tavrix::HostWindow& bare = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nID_Mode=Activity\nPTT_Method=RTS\n"
+                                         "PTT_Port=/dev/ttyUSB0\n");
+    QVERIFY(!bare.activityAction->isEnabled());
+    QVERIFY(!bare.activityAction->isChecked());
+    QVERIFY2(bare.activityAction->text().contains(QStringLiteral("needs a rig")), qPrintable(bare.activityAction->text()));
+    tickToTheAnnouncement(bare);
+    QTRY_VERIFY(!bare.isAnnouncing());
+    m_host.reset();
+    m_player.clear();
+    {
+        std::lock_guard lock(m_keying.mutex);
+        m_keying.events.clear();
+    }
+
+    // With a rig (keyed by VOX, read by CAT) it can be chosen, and the choice is stored at once.
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nRig_Model=2\nRig_Port=127.0.0.1:1\n");
+    QVERIFY(host.activityAction->isEnabled());
+    QVERIFY(!host.activityAction->isChecked());
+    host.activityAction->trigger();
+    QVERIFY(host.activityAction->isChecked());
+    QVERIFY(tavrix::test::readFile(folder() + "tavrix.ini").find("ID_Mode=Activity") != std::string::npos);
+    // Idle: the ten minutes run out and nothing is said.
+    for (int i = 0; i < 700; ++i)
+        host.onTenMinuteTick();
+    QTest::qWait(300);
+    QCOMPARE(m_player.count(), std::size_t(0));
+    QVERIFY(host.tray->icon->toolTip().contains(QStringLiteral("idle")));
+    QVERIFY2(m_keying.read().empty(), "a VOX station is never keyed");
+}
+
+void HostAnnouncementsTest::aDueIdentificationWaitsForABusyChannel()
+{
+    tavrix::HostWindow& host =
+        startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nRig_Model=2\nRig_Port=127.0.0.1:1\nPolite_Wait=30\n");
+    rigSays(false, true);
+    QTRY_VERIFY(m_keying.reads > 0);
+    QTest::qWait(150);
+    for (int i = 0; i < 600; ++i)
+        host.onTenMinuteTick();
+    QTest::qWait(1200);
+    QVERIFY2(!host.isAnnouncing() && m_player.count() == 0, "identified over a busy channel");
+    QVERIFY(host.tray->icon->toolTip().contains(QStringLiteral("clear channel")));
+    // The next interval counts from when this one fell due, however long the channel stays busy.
+    QCOMPARE(host.cycle().tickCount(), 0);
+    host.onTenMinuteTick();
+    rigSays(false, false);
+    QTRY_COMPARE(m_player.count(), std::size_t(1));
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(host.cycle().tickCount(), 1);
+    const auto entries = logged();
+    QCOMPARE(entries.size(), std::size_t(1));
+    QCOMPARE(entries[0].reason, std::string("interval"));
+    QVERIFY2(entries[0].channel == "waited 1s" || entries[0].channel == "waited 2s", entries[0].channel.c_str());
+
+    // A rig that cannot be read holds nothing back, and says why in the title.
+    {
+        std::lock_guard lock(m_keying.mutex);
+        m_keying.readFault = "rigctld at 127.0.0.1:1: connection refused";
+    }
+    rigSays(false, true);
+    for (int i = 0; i < 599; ++i)
+        host.onTenMinuteTick();
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(2), 5000);
+    QTRY_VERIFY(host.windowTitle().contains(QStringLiteral("Reading the rig failed: rigctld at 127.0.0.1:1")));
+}
+
+void HostAnnouncementsTest::activityIdentifiesAfterTheStationsOwnTransmissions()
+{
+    // A two-second interval, so that a communication outlasts it; the shortest quiet time.
+    tavrix::HostWindow& host =
+        startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=2\nID_Mode=Activity\n"
+                  "PTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:1\nPTT_Lead=0\nPTT_Tail=0\nQuiet_Time=10\n");
+    QVERIFY(host.activityAction->isChecked());
+    rigSays(true, false);
+    QTest::qWait(2500);
+    QCOMPARE(m_player.count(), std::size_t(0)); // never over the operator
+    QElapsedTimer sinceTheEnd;
+    rigSays(false, false);
+    sinceTheEnd.start();
+    QTRY_COMPARE(m_player.count(), std::size_t(1));
+    QVERIFY2(sinceTheEnd.elapsed() < 1000, "the interval's ID comes right after the transmission");
+    QTRY_VERIFY(!host.isAnnouncing());
+
+    QTest::qWait(2500);
+    QCOMPARE(m_player.count(), std::size_t(1)); // nothing sent since: no more IDs
+    QCOMPARE(logged().at(0).reason, std::string("interval"));
+    m_host.reset();
+
+    // Ten minutes' interval: one short transmission, then quiet. One closing ID after the quiet
+    // time, then none.
+    startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nID_Mode=Activity\nPTT_Method=CAT\nRig_Model=2\n"
+              "Rig_Port=127.0.0.1:1\nPTT_Lead=0\nPTT_Tail=0\nQuiet_Time=10\n");
+    rigSays(true, false);
+    QTest::qWait(300);
+    rigSays(false, false);
+    sinceTheEnd.restart();
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(2), 15000);
+    QVERIFY2(sinceTheEnd.elapsed() >= 9800, "the closing ID came before the quiet time");
+    QTRY_VERIFY(!m_host->isAnnouncing());
+    QTest::qWait(1000);
+    QCOMPARE(m_player.count(), std::size_t(2));
+    const auto entries = logged();
+    QCOMPARE(entries.size(), std::size_t(2));
+    QCOMPARE(entries[0].reason, std::string("closing"));
+    QCOMPARE(entries[0].keying, std::string("keyed"));
+    // Keyed for its own IDs only; what the operator keyed is not the host's to undo.
+    QCOMPARE(m_keying.read(), (std::vector<std::string>{"key", "unkey", "key", "unkey"}));
 }
 
 #include "HostAnnouncementsTest.moc"

@@ -90,7 +90,9 @@ void TransmitterDialogTest::controlsFollowTheMethod_data()
     QTest::addColumn<bool>("pttPort");
     QTest::addColumn<bool>("delaysAndTest");
 
-    QTest::newRow("none") << PttMethod::None << 1035 << false << false << false << false << false;
+    // Keyed by VOX, a station may still have a rig to read whether it transmits.
+    QTest::newRow("none, a rig to read") << PttMethod::None << 1035 << true << true << true << false << false;
+    QTest::newRow("none, no rig") << PttMethod::None << 0 << true << false << false << false << false;
     QTest::newRow("cat, serial rig") << PttMethod::Cat << 1035 << true << true << true << false << true;
     QTest::newRow("cat, rigctld: no speed") << PttMethod::Cat << 2 << true << true << false << false << true;
     QTest::newRow("rts alone") << PttMethod::Rts << 0 << true << false << false << true << true;
