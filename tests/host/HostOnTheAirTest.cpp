@@ -3,11 +3,13 @@
 // hamlib's dummy rig behind a rigctld of the test's own, keyed by the host over the network as
 // a station keys its radio.
 #include "audio/AlsaPlayer.h"
+#include "core/IdLog.h"
 #include "core/Samples.h"
 #include "tests/support/DummyRig.h"
 #include "tests/support/Files.h"
 #include "tests/support/KeyingTiming.h"
 #include "tests/support/PulseNullSink.h"
+#include "tests/support/SquelchProxy.h"
 #include "tests/support/ToneAnalysis.h"
 #include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
@@ -74,11 +76,14 @@ protected:
     }
 
     /// Starts the host keying the dummy rig by CAT, identifying `callSign` in CW every `beacon` s.
-    void startHost(const std::string& callSign, int beacon, const std::string& more = "")
+    /// `rigPort`: the rigctld to reach, when not the dummy's own.
+    void startHost(const std::string& callSign, int beacon, const std::string& more = "",
+                   const std::string& rigPort = "")
     {
         std::ofstream(m_dir + "tavrix.ini")
             << "[Settings]\nCallSign=" << callSign << "\nTimer=On\nBeacon=On\nBeacon-Time=" << beacon
-            << "\nSound_Type=CC\nPTT_Method=CAT\nRig_Model=2\nRig_Port=" << m_rig.address()
+            << "\nSound_Type=CC\nPTT_Method=CAT\nRig_Model=2\nRig_Port="
+            << (rigPort.empty() ? m_rig.address() : rigPort)
             << "\nPTT_Lead=200\nPTT_Tail=100\n"
             << more;
         m_host = std::make_unique<Process>(std::vector<std::string>{m_dir + "tavrix"}, m_dir);
@@ -175,6 +180,84 @@ TEST_F(HostOnTheAir, ALostRigctldIsReportedAndKeyedAgainOnceBack)
     closeWindow(findWindow(kHostWindow)->id);
     EXPECT_EQ(m_host->wait(10), 0);
     EXPECT_EQ(m_rig.isKeyed(), false);
+}
+
+double secondsSince(Clock::time_point then)
+{
+    return std::chrono::duration<double>(Clock::now() - then).count();
+}
+
+/// Waits `seconds`, false if the rig was keyed at any look meanwhile.
+bool staysUnkeyed(const DummyRig& rig, double seconds)
+{
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < until) {
+        if (rig.isKeyed() == true)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+TEST_F(HostOnTheAir, ActivityModeIdentifiesOnceAfterTheOperatorsTransmission)
+{
+    const std::string capture = m_dir + "capture.raw";
+    s_sink->startRecording(capture, kRate);
+    ASSERT_TRUE(recordingHasBegun(capture)) << "the recorder did not start";
+    startHost("TAE", 600, "ID_Mode=Activity\nQuiet_Time=10\n");
+    EXPECT_TRUE(staysUnkeyed(m_rig, 3)) << "identified an idle station";
+
+    // The operator's own transmission, keyed as any other program would key the rig.
+    ASSERT_TRUE(m_rig.setKeyed(true));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(m_rig.setKeyed(false));
+    const auto ended = Clock::now();
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 20)) << "no closing ID";
+    const double quiet = secondsSince(ended);
+    EXPECT_GT(quiet, 9.8) << "the closing ID came before the quiet time";
+    EXPECT_LT(quiet, 11.0);
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 10)) << "left keyed";
+    EXPECT_TRUE(staysUnkeyed(m_rig, 2)) << "one closing ID, then silence";
+    s_sink->stopRecording();
+
+    // Heard once, letter by letter.
+    const std::vector<double> tones{700, 600, 1000}; // T, A, E
+    const auto heard = bursts(toneRuns(readSamples(capture), kRate, tones), 0.2);
+    ASSERT_EQ(heard.size(), 1u);
+    std::string letters;
+    for (const ToneRun& run : heard[0])
+        letters += "TAE"[run.tone];
+    EXPECT_EQ(letters, "TAE");
+
+    const auto logged = tavrix::idlog::readNewestFirst(m_dir + "tavrix-id.log");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].reason, "closing");
+    EXPECT_EQ(logged[0].keying, "keyed");
+    EXPECT_EQ(logged[0].channel, "clear");
+}
+
+TEST_F(HostOnTheAir, AnIdentificationWaitsForABusyChannelToClear)
+{
+    SquelchProxy squelch(m_rig.port());
+    ASSERT_TRUE(squelch.running());
+    squelch.setBusy(true);
+    startHost("TAE", 3, "Polite_Wait=30\n", squelch.address());
+    ASSERT_TRUE(waitFor([&] { return squelch.squelchReads() > 0; }, 15)) << "the squelch is never read";
+    // Due three seconds after the start; someone talks on for longer.
+    EXPECT_TRUE(staysUnkeyed(m_rig, 6)) << "identified over a busy channel";
+    squelch.setBusy(false);
+    const auto cleared = Clock::now();
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 5)) << "not identified once clear";
+    EXPECT_LT(secondsSince(cleared), 1.0);
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 10)) << "left keyed";
+    std::vector<tavrix::IdLogEntry> logged;
+    ASSERT_TRUE(waitFor([&] { return !(logged = tavrix::idlog::readNewestFirst(m_dir + "tavrix-id.log")).empty(); }, 5))
+        << "not logged";
+    const std::string& channel = logged.back().channel;
+    EXPECT_TRUE(channel.starts_with("waited ") && channel.ends_with("s")) << channel;
+    const int waited = std::atoi(channel.c_str() + 7);
+    EXPECT_GE(waited, 3) << channel;
+    EXPECT_LE(waited, 8) << channel;
 }
 
 } // namespace

@@ -93,6 +93,21 @@ std::optional<bool> DummyRig::isKeyed() const
     return std::nullopt;
 }
 
+bool DummyRig::setKeyed(bool keyed)
+{
+    if (m_probe < 0 && !connectProbe())
+        return false;
+    const std::string command = keyed ? "T 1\n" : "T 0\n";
+    std::string line;
+    char c = 0;
+    bool answered = ::send(m_probe, command.data(), command.size(), MSG_NOSIGNAL) == ssize_t(command.size());
+    while (answered && line.size() < 64 && (answered = ::recv(m_probe, &c, 1, 0) == 1) && c != '\n')
+        line += c;
+    if (!answered)
+        closeProbe();
+    return answered && line == "RPRT 0";
+}
+
 bool DummyRig::connectProbe() const
 {
     if (m_port == 0)

@@ -29,6 +29,8 @@ public:
 
     /// The PTT as rigctld reports it now; nothing when it does not answer.
     std::optional<bool> isKeyed() const;
+    /// Keys or unkeys the rig as the operator would (`rigctl T 1`, `T 0`); true when it did.
+    bool setKeyed(bool keyed);
 
     /// Kills it at once (SIGKILL): to the program, a rigctld that died.
     void stop();
