@@ -260,4 +260,44 @@ TEST_F(HostOnTheAir, AnIdentificationWaitsForABusyChannelToClear)
     EXPECT_LE(waited, 8) << channel;
 }
 
+TEST_F(HostOnTheAir, MorseMadeAtTwelveWordsAMinuteSoundsAsTimedOnTheAir)
+{
+    const std::string capture = m_dir + "capture.raw";
+    s_sink->startRecording(capture, kRate);
+    ASSERT_TRUE(recordingHasBegun(capture)) << "the recorder did not start";
+    // "EE": a dot, the three dots' gap between letters, a dot.
+    startHost("EE", 2, "CW_WPM=12\nCW_Pitch=600\n");
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 15)) << "never keyed";
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 10)) << "left keyed";
+    s_sink->stopRecording();
+
+    const std::vector<short> samples = readSamples(capture);
+    const auto heard = soundingStretches(samples, kRate, 0.1);
+    ASSERT_EQ(heard.size(), 2u);
+    // Each dot from where its sound first reaches half its height to where it last does, which
+    // is where the soft edges put the keying instants; its pitch from its zero crossings.
+    std::vector<std::pair<double, double>> dots;
+    for (const auto& [from, to] : heard) {
+        const auto first = std::size_t(from * kRate), last = std::size_t(to * kRate);
+        int peak = 0;
+        for (std::size_t i = first; i <= last; ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        std::size_t rise = last, fall = first;
+        int crossings = 0;
+        for (std::size_t i = first; i <= last; ++i) {
+            if (std::abs(int(samples[i])) * 2 >= peak) {
+                rise = std::min(rise, i);
+                fall = std::max(fall, i);
+            }
+            if (i > first && (samples[i - 1] < 0) != (samples[i] < 0))
+                ++crossings;
+        }
+        const double length = double(fall - rise) / kRate;
+        dots.push_back({double(rise) / kRate, double(fall) / kRate});
+        EXPECT_NEAR(length, 0.100, 0.002) << "dot length";
+        EXPECT_NEAR(crossings / 2.0 / (double(last - first) / kRate), 600, 12) << "pitch";
+    }
+    EXPECT_NEAR(dots[1].first - dots[0].second, 0.300, 0.006) << "the gap between letters";
+}
+
 } // namespace
