@@ -5,6 +5,7 @@
 
 #include "radio/RigCatalog.h"
 #include "tests/support/DummyRig.h"
+#include "tests/support/SquelchProxy.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +27,7 @@ extern char** environ;
 using tavrix::PttMethod;
 using tavrix::TransmitterSettings;
 using tavrix::test::DummyRig;
+using tavrix::test::SquelchProxy;
 
 namespace {
 
@@ -93,6 +95,48 @@ TEST(MakeTransmitterTest, keysThroughHamlibUnlessNothingIsKeyed)
         EXPECT_NE(dynamic_cast<tavrix::HamlibTransmitter*>(tavrix::makeTransmitter(settings).get()), nullptr)
             << tavrix::pttMethodWord(method);
     }
+}
+
+TEST(RigReadingTest, readsTheOperatorsTransmissionAndTheSquelchWithoutKeyingAVoxStation)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    SquelchProxy squelch(rig.port());
+    ASSERT_TRUE(squelch.running());
+    // Keyed by VOX: the rig is only read.
+    TransmitterSettings vox = catThrough(squelch.address());
+    vox.method = PttMethod::None;
+    const auto station = tavrix::makeTransmitter(vox);
+    ASSERT_NE(dynamic_cast<tavrix::HamlibTransmitter*>(station.get()), nullptr);
+
+    struct Case
+    {
+        bool operatorKeyed, busy;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.operatorKeyed) + " " + std::to_string(c.busy));
+        ASSERT_TRUE(rig.setKeyed(c.operatorKeyed));
+        squelch.setBusy(c.busy);
+        tavrix::StationReading reading;
+        ASSERT_EQ(station->read(reading), std::nullopt);
+        EXPECT_EQ(reading.transmitting, c.operatorKeyed);
+        EXPECT_EQ(reading.channelBusy, std::optional<bool>(c.busy));
+    }
+    ASSERT_TRUE(rig.setKeyed(false));
+    EXPECT_EQ(station->setKeyed(true), std::nullopt);
+    EXPECT_EQ(rig.isKeyed(), false) << "a VOX station was keyed";
+
+    // A rigctld that has gone is one short line, and read again once it is back.
+    rig.stop();
+    tavrix::StationReading reading;
+    const auto lost = station->read(reading);
+    ASSERT_TRUE(lost.has_value());
+    expectOneShortLine(*lost);
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(rig.setKeyed(true));
+    EXPECT_EQ(station->read(reading), std::nullopt);
+    EXPECT_TRUE(reading.transmitting);
+    ASSERT_TRUE(rig.setKeyed(false));
 }
 
 TEST(CatKeyingTest, keysAndUnkeysTheRigBehindRigctld)
