@@ -19,11 +19,6 @@ using namespace tavrix::test;
 
 namespace {
 
-std::uint32_t windowTitled(const std::string& title)
-{
-    return windowId({.title = title, .mappedOnly = false});
-}
-
 // A folder of its own with a copy of the host and the given settings file.
 std::string hostFolder(const std::string& settings)
 {
@@ -35,12 +30,14 @@ std::string hostFolder(const std::string& settings)
     return dir;
 }
 
-// Presses Return in the box with this title; false when there is none.
+// Presses Return in the box with this title; false when there is none. The box is named before
+// it is shown, and only a shown window can take the keyboard.
 bool answerBox(const std::string& title)
 {
-    if (!waitFor([&] { return windowTitled(title) != 0; }, 30))
+    const auto shownBox = [&] { return windowId({.title = title}); };
+    if (!waitFor([&] { return shownBox() != 0; }, 30))
         return false;
-    const std::string box = std::to_string(windowTitled(title));
+    const std::string box = std::to_string(shownBox());
     return runProgram({"xdotool", "windowfocus", "--sync", box}) && runProgram({"xdotool", "key", "Return"});
 }
 
