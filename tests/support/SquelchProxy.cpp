@@ -78,10 +78,11 @@ void SquelchProxy::serve()
 {
     std::vector<Client> clients;
     auto drop = [](Client& client) {
-        ::close(client.program);
-        if (client.rigctld >= 0)
-            ::close(client.rigctld);
-        client.program = -1;
+        for (int* fd : {&client.program, &client.rigctld}) {
+            if (*fd >= 0)
+                ::close(*fd);
+            *fd = -1;
+        }
     };
     while (!m_quit) {
         std::vector<pollfd> watched{{m_listener, POLLIN, 0}};
@@ -91,19 +92,10 @@ void SquelchProxy::serve()
         }
         if (::poll(watched.data(), watched.size(), 50) <= 0)
             continue;
-        if (watched[0].revents & POLLIN) {
-            Client client;
-            client.program = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-            client.rigctld = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const sockaddr_in upstream = loopback(m_upstreamPort);
-            if (client.program >= 0 &&
-                ::connect(client.rigctld, reinterpret_cast<const sockaddr*>(&upstream), sizeof upstream) == 0)
-                clients.push_back(client);
-            else if (client.program >= 0)
-                drop(client);
-        }
         char buffer[4096];
-        for (std::size_t i = 0; i < clients.size(); ++i) {
+        // The connections polled: one accepted below waits for the next round.
+        const std::size_t polled = clients.size();
+        for (std::size_t i = 0; i < polled; ++i) {
             Client& client = clients[i];
             const pollfd& fromProgram = watched[1 + 2 * i];
             const pollfd& fromRigctld = watched[2 + 2 * i];
@@ -134,6 +126,17 @@ void SquelchProxy::serve()
                         drop(client);
                 }
             }
+        }
+        if (watched[0].revents & POLLIN) {
+            Client client;
+            client.program = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            client.rigctld = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const sockaddr_in upstream = loopback(m_upstreamPort);
+            if (client.program >= 0 &&
+                ::connect(client.rigctld, reinterpret_cast<const sockaddr*>(&upstream), sizeof upstream) == 0)
+                clients.push_back(client);
+            else
+                drop(client);
         }
         std::erase_if(clients, [](const Client& client) { return client.program < 0; });
     }
