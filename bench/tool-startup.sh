@@ -5,7 +5,7 @@
 # its own; the tools start with a host running, as they do for an operator.
 # A second yardstick shows one line of text as well: every program that shows text reads the
 # system's font configuration and opens a font file, which the empty window never does.
-# Usage: bench/tool-startup.sh [build folder] [programs folder]
+# Usage: [RUNS=20] bench/tool-startup.sh [build folder] [programs folder]
 #   build folder: where bench/bare_window, bench/bare_text_window and bench/wait_for_window are
 #   (default build/default)
 #   programs folder: the six programs (default: the build's bin; an installed lib/tavrix works)
@@ -30,9 +30,12 @@ printf '[Settings]\nCallSign=N0CALL\n' > "$work/tavrix.ini"
 for program in tavrix quellor sorpeli mivune swr pomarit; do ln -s "$bin/$program" "$work/$program"; done
 cd "$work"
 
-# Starts a program, waits until its window is mapped, and ends it.
+# Starts a program, waits until its window is mapped, prints the microseconds that took, and
+# ends it: what a program does as it closes (the tools and the host store their settings) is not
+# the operator's wait.
 cat > "$work/start-and-wait" <<EOS
 #!/usr/bin/env bash
+start=\$(date +%s%N)
 "\$1" >/dev/null 2>&1 &
 pid=\$!
 if ! "$wait_for" "\$2"; then
@@ -41,6 +44,8 @@ if ! "$wait_for" "\$2"; then
   kill "\$pid"
   exit 1
 fi
+end=\$(date +%s%N)
+echo \$(((end - start) / 1000))
 kill "\$pid"
 wait "\$pid" 2>/dev/null || true
 EOS
@@ -50,28 +55,46 @@ chmod +x "$work/start-and-wait"
 programs=("$bare:Bare Window" "$bare_text:Bare Text Window" "$work/tavrix:ID is Off" "$work/swr:SWR Calculator"
           "$work/pomarit:Radio Horizon Calculator" "$work/mivune:Harmonics Calculator"
           "$work/sorpeli:Sorpeli for N0CALL" "$work/quellor:Ohm's Law Calculator")
-hyperfine_args=()
-for program in "${programs[@]}"; do
-  path=${program%%:*}
-  title=${program#*:}
-  # The host is measured on its own; once it runs, a second one would be refused.
-  [ "$(basename "$path")" = tavrix ] && continue
-  # Before each run, untimed: the last run's window is gone from the X server.
-  hyperfine_args+=(-n "$(basename "$path")" -p "$wait_for --gone \"$title\""
-                   "$work/start-and-wait $path \"$title\"")
-done
+runs=${RUNS:-20}
 
-hyperfine --warmup 3 --runs 20 --export-markdown "$work/host.md" \
-  -n bare -p "$wait_for --gone 'Bare Window'" "$work/start-and-wait $bare 'Bare Window'" \
-  -n bare_text -p "$wait_for --gone 'Bare Text Window'" "$work/start-and-wait $bare_text 'Bare Text Window'" \
-  -n tavrix -p "$wait_for --gone 'ID is Off'" "$work/start-and-wait $work/tavrix 'ID is Off'"
-cat "$work/host.md"
+# Rounds in which each program starts once, each round in another order, so that a machine that
+# slows down or speeds up during the run weighs on all of them alike. Prints each program's
+# median in milliseconds and its ratio to the text yardstick's median.
+alternate() {
+  local names=() paths=() titles=()
+  for program in "$@"; do
+    paths+=("${program%%:*}")
+    titles+=("${program#*:}")
+    names+=("$(basename "${program%%:*}")")
+    : >"$work/times-$(basename "${program%%:*}")"
+  done
+  local count=${#paths[@]}
+  for ((round = 0; round < runs + 3; round++)); do
+    for ((k = 0; k < count; k++)); do
+      local i=$(((k + round) % count))
+      "$wait_for" --gone "${titles[$i]}"
+      local took
+      took=$("$work/start-and-wait" "${paths[$i]}" "${titles[$i]}")
+      # The first three rounds warm the caches and are not counted.
+      if ((round >= 3)); then echo "$took" >>"$work/times-${names[$i]}"; fi
+    done
+  done
+  local yardstick
+  yardstick=$(sort -n "$work/times-bare_text_window" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  for name in "${names[@]}"; do
+    sort -n "$work/times-$name" | awk -v name="$name" -v y="$yardstick" \
+      '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; printf "  %-18s %7.1f ms  %5.2fx the text window\n", name, m / 1000, m / y }'
+  done
+}
+
+echo "Median time to the mapped window over $runs alternating rounds:"
+alternate "$bare:Bare Window" "$bare_text:Bare Text Window" "$work/tavrix:ID is Off"
 
 ./tavrix >/dev/null 2>&1 &
 host=$!
 "$wait_for" 'ID is Off'
-hyperfine --warmup 3 --runs 20 --export-markdown "$work/startup.md" "${hyperfine_args[@]}"
-cat "$work/startup.md"
+echo "The tools, with the host running:"
+alternate "${programs[@]:0:2}" "${programs[@]:3}"
 
 echo
 echo "Resident memory when idle (kB):"

@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace tavrix {
 
@@ -37,15 +38,25 @@ TrayIcon::TrayIcon(QWidget* owner, const std::string& executableDirectory) : QOb
     exitAction->setObjectName(QStringLiteral("trayExitAction"));
 
     // In the tray from the host's start on, with its own picture until the ID is switched.
-    icon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/tray0.png")), this);
-    icon->setObjectName(QStringLiteral("trayIcon"));
-    icon->setToolTip(kTip);
-    icon->setContextMenu(menu);
-    connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    m_picture = QStringLiteral(":/icons/tray0.png");
+    m_toolTip = kTip;
+    QTimer::singleShot(0, this, [this] { icon(); });
+}
+
+QSystemTrayIcon* TrayIcon::icon()
+{
+    if (m_icon)
+        return m_icon;
+    m_icon = new QSystemTrayIcon(QIcon(m_picture), this);
+    m_icon->setObjectName(QStringLiteral("trayIcon"));
+    m_icon->setToolTip(m_toolTip);
+    m_icon->setContextMenu(menu);
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::MiddleClick)
             emit restoreRequested();
     });
-    icon->show();
+    m_icon->show();
+    return m_icon;
 }
 
 void TrayIcon::showStatus(const QStringList& lines)
@@ -54,18 +65,22 @@ void TrayIcon::showStatus(const QStringList& lines)
     for (const QString& line : lines)
         if (!line.isEmpty())
             tip << line;
-    icon->setToolTip(tip.join(QLatin1Char('\n')));
+    m_toolTip = tip.join(QLatin1Char('\n'));
+    if (m_icon)
+        m_icon->setToolTip(m_toolTip);
 }
 
 void TrayIcon::notify(const QString& text)
 {
-    icon->showMessage(QStringLiteral("Tavrix"), text, QSystemTrayIcon::Information, 5000);
+    icon()->showMessage(QStringLiteral("Tavrix"), text, QSystemTrayIcon::Information, 5000);
     emit notified(text);
 }
 
 void TrayIcon::showPicture(bool idOn)
 {
-    icon->setIcon(QIcon(idOn ? QStringLiteral(":/icons/ht2.png") : QStringLiteral(":/icons/ht.png")));
+    m_picture = idOn ? QStringLiteral(":/icons/ht2.png") : QStringLiteral(":/icons/ht.png");
+    if (m_icon)
+        m_icon->setIcon(QIcon(m_picture));
 }
 
 void TrayIcon::showCheckMarks(bool idOn)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <string>
 
 class QAction;
@@ -30,7 +31,11 @@ public:
     /// A desktop notification from the tray icon.
     void notify(const QString& text);
 
-    QSystemTrayIcon* icon = nullptr;
+    /// The icon in the tray, made the first time it is asked for, or as soon as the event loop
+    /// runs. Making it asks the session's message bus how the desktop shows tray icons (and,
+    /// with no bus, tries to start one): the operator need not wait for that to see the window.
+    QSystemTrayIcon* icon();
+
     QMenu* menu = nullptr;
     QAction* onAction = nullptr;
     QAction* offAction = nullptr;
@@ -41,6 +46,11 @@ signals:
     void restoreRequested();
     /// A notification has been shown.
     void notified(const QString& text);
+
+private:
+    QSystemTrayIcon* m_icon = nullptr;
+    QString m_picture;
+    QString m_toolTip;
 };
 
 } // namespace tavrix

@@ -17,12 +17,17 @@ namespace tavrix::ui {
 
 namespace {
 
-// The suite finds its windows across programs through X11; under Wayland it runs through
-// XWayland. Chosen before the application object exists, unless a platform was asked for.
-int& preferX11(int& argc)
+// Settled before the application object exists.
+int& beforeTheApplication(int& argc)
 {
+    // The suite finds its windows across programs through X11; under Wayland it runs through
+    // XWayland, unless a platform was asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Each window's menu bar stays in the window, whose fixed size counts it, also on desktops
+    // with a global menu. Asked for a native one, the first menu bar would ask the session's
+    // message bus for a global menu (and, with no bus, try to start one) before the window shows.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     return argc;
 }
 
@@ -38,7 +43,7 @@ void onTerminationSignal(int signalNumber)
 }
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(preferX11(argc), argv)
+Application::Application(int& argc, char** argv) : QApplication(beforeTheApplication(argc), argv)
 {
     // The windows were laid out for MS Sans Serif, a narrow bitmap face; the nearest stand-in
     // that a Linux desktop has is the metric twin of Arial, not the wider default sans.

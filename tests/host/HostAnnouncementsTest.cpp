@@ -300,7 +300,7 @@ void HostAnnouncementsTest::faultsShowInTheStateDuringTheCycleAndInABoxForATest(
     QTRY_VERIFY(!host.isAnnouncing());
     const QString fault = QString::fromStdString(missing) + " Keying failed: /dev/ttyS9 does not exist";
     QCOMPARE(host.windowTitle(), "ID in Voice is On - " + fault);
-    QVERIFY(host.tray->icon->toolTip().endsWith(fault));
+    QVERIFY(host.tray->icon()->toolTip().endsWith(fault));
     QVERIFY2(m_boxes->shown().isEmpty(), "a box over the operator's work");
 
     host.testSound();
@@ -315,7 +315,7 @@ void HostAnnouncementsTest::faultsShowInTheStateDuringTheCycleAndInABoxForATest(
     tickToTheAnnouncement(host);
     QTRY_VERIFY(!host.isAnnouncing());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
-    QCOMPARE(host.tray->icon->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options\nNext ID in 600 s"));
+    QCOMPARE(host.tray->icon()->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options\nNext ID in 600 s"));
 }
 
 void HostAnnouncementsTest::theSoundDeviceDialogStoresTheChoiceAndTestsIt()
@@ -476,10 +476,10 @@ void HostAnnouncementsTest::theTrayCountsDownAndWarnsAhead()
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=20\nID_Warning=5\n");
     QStringList notices;
     connect(host.tray, &tavrix::TrayIcon::notified, this, [&](const QString& text) { notices << text; });
-    QVERIFY(host.tray->icon->toolTip().endsWith("Next ID in 20 s"));
+    QVERIFY(host.tray->icon()->toolTip().endsWith("Next ID in 20 s"));
     for (int i = 0; i < 14; ++i)
         host.onBeaconTick();
-    QVERIFY(host.tray->icon->toolTip().endsWith("Next ID in 6 s"));
+    QVERIFY(host.tray->icon()->toolTip().endsWith("Next ID in 6 s"));
     QVERIFY(notices.isEmpty());
     host.onBeaconTick();
     QCOMPARE(notices, QStringList{"Identifying in 5 seconds"});
@@ -488,7 +488,7 @@ void HostAnnouncementsTest::theTrayCountsDownAndWarnsAhead()
     QVERIFY(host.isAnnouncing());
     QCOMPARE(notices.size(), 1);
     host.turnOff();
-    QCOMPARE(host.tray->icon->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+    QCOMPARE(host.tray->icon()->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
 }
 
 void HostAnnouncementsTest::alignedIdentificationsCountFromTheHour()
@@ -549,7 +549,7 @@ void HostAnnouncementsTest::activityNeedsARigAndIsStored()
         host.onTenMinuteTick();
     QTest::qWait(300);
     QCOMPARE(m_player.count(), std::size_t(0));
-    QVERIFY(host.tray->icon->toolTip().contains(QStringLiteral("idle")));
+    QVERIFY(host.tray->icon()->toolTip().contains(QStringLiteral("idle")));
     QVERIFY2(m_keying.read().empty(), "a VOX station is never keyed");
 }
 
@@ -564,7 +564,7 @@ void HostAnnouncementsTest::aDueIdentificationWaitsForABusyChannel()
         host.onTenMinuteTick();
     QTest::qWait(1200);
     QVERIFY2(!host.isAnnouncing() && m_player.count() == 0, "identified over a busy channel");
-    QVERIFY(host.tray->icon->toolTip().contains(QStringLiteral("clear channel")));
+    QVERIFY(host.tray->icon()->toolTip().contains(QStringLiteral("clear channel")));
     // The next interval counts from when this one fell due, however long the channel stays busy.
     QCOMPARE(host.cycle().tickCount(), 0);
     host.onTenMinuteTick();

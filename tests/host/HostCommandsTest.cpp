@@ -287,20 +287,20 @@ void HostCommandsTest::launcherMenusReportAMissingProgram()
 void HostCommandsTest::trayMenuMirrorsTheMainMenuAndTheIconFollows()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
-    QCOMPARE(host.tray->icon->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
-    QCOMPARE(host.tray->icon->contextMenu(), host.tray->menu);
-    QCOMPARE(pictureOf(host.tray->icon->icon()), pictureOf(QIcon(":/icons/ht.png")));
+    QCOMPARE(host.tray->icon()->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+    QCOMPARE(host.tray->icon()->contextMenu(), host.tray->menu);
+    QCOMPARE(pictureOf(host.tray->icon()->icon()), pictureOf(QIcon(":/icons/ht.png")));
     QVERIFY(host.tray->offAction->isChecked());
 
     host.tray->onAction->trigger();
     QVERIFY(host.onAction->isChecked() && host.tray->onAction->isChecked() && !host.tray->offAction->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
-    QCOMPARE(pictureOf(host.tray->icon->icon()), pictureOf(QIcon(":/icons/ht2.png")));
+    QCOMPARE(pictureOf(host.tray->icon()->icon()), pictureOf(QIcon(":/icons/ht2.png")));
     host.tray->resetAction->trigger();
-    QCOMPARE(pictureOf(host.tray->icon->icon()), pictureOf(QIcon(":/icons/ht2.png")));
+    QCOMPARE(pictureOf(host.tray->icon()->icon()), pictureOf(QIcon(":/icons/ht2.png")));
     host.offAction->trigger();
     QVERIFY(host.tray->offAction->isChecked());
-    QCOMPARE(pictureOf(host.tray->icon->icon()), pictureOf(QIcon(":/icons/ht.png")));
+    QCOMPARE(pictureOf(host.tray->icon()->icon()), pictureOf(QIcon(":/icons/ht.png")));
 
     QStringList captions;
     for (QAction* action : host.tray->menu->actions())
