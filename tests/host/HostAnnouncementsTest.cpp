@@ -594,11 +594,23 @@ void HostAnnouncementsTest::activityIdentifiesAfterTheStationsOwnTransmissions()
     // A two-second interval, so that a communication outlasts it; the shortest quiet time.
     tavrix::HostWindow& host =
         startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=2\nID_Mode=Activity\n"
-                  "PTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:1\nPTT_Lead=0\nPTT_Tail=0\nQuiet_Time=10\n");
+                  "PTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:1\nPTT_Lead=0\nPTT_Tail=0\nQuiet_Time=10\n"
+                  "ID_Warning=1\n");
     QVERIFY(host.activityAction->isChecked());
+    QStringList notices;
+    connect(host.tray, &tavrix::TrayIcon::notified, this, [&](const QString& text) { notices << text; });
     rigSays(true, false);
-    QTest::qWait(2500);
+    // The clock's ticks, by hand: the countdown and the warning follow the communication.
+    QStringList countdown;
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(250);
+        host.onBeaconTick();
+        countdown << host.tray->icon()->toolTip().section(QLatin1Char('\n'), 1);
+    }
     QCOMPARE(m_player.count(), std::size_t(0)); // never over the operator
+    QVERIFY2(countdown.contains(QStringLiteral("Next ID in 2 s")) || countdown.contains(QStringLiteral("Next ID in 1 s")),
+             qPrintable(countdown.join(QLatin1Char(','))));
+    QCOMPARE(notices, QStringList{QStringLiteral("Identifying in 1 seconds")});
     QElapsedTimer sinceTheEnd;
     rigSays(false, false);
     sinceTheEnd.start();
