@@ -133,7 +133,8 @@ std::optional<std::string> HamlibTransmitter::setKeyed(bool keyed)
     return problem;
 }
 
-std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
+template <class Call>
+std::optional<std::string> HamlibTransmitter::onRig(Call call)
 {
     if (!m_rig) {
         if (auto problem = open())
@@ -143,53 +144,50 @@ std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
     {
         const HamlibLock hamlib;
         errno = 0;
-        const int code = hamlib->setPtt(m_rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
-        if (code != RIG_OK)
-            line = failure(*hamlib, code, errno);
+        line = call(*hamlib);
     }
-    if (line) {
+    if (line)
         close();
-        return line;
-    }
-    m_keyed = keyed;
-    return std::nullopt;
+    return line;
+}
+
+std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
+{
+    auto line = onRig([&](const Hamlib& hamlib) -> std::optional<std::string> {
+        const int code = hamlib.setPtt(m_rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
+        if (code != RIG_OK)
+            return failure(hamlib, code, errno);
+        return std::nullopt;
+    });
+    if (!line)
+        m_keyed = keyed;
+    return line;
 }
 
 std::optional<std::string> HamlibTransmitter::read(StationReading& reading)
 {
     if (m_settings.rigModel == 0)
         return "No rig model is chosen";
-    if (!m_rig) {
-        if (auto problem = open())
-            return problem;
-    }
-    std::optional<std::string> line;
-    {
-        const HamlibLock hamlib;
-        errno = 0;
+    return onRig([&](const Hamlib& hamlib) -> std::optional<std::string> {
         ptt_t ptt = RIG_PTT_OFF;
-        int code = hamlib->getPtt(m_rig, RIG_VFO_CURR, &ptt);
+        int code = hamlib.getPtt(m_rig, RIG_VFO_CURR, &ptt);
         if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
             return place() + ": the rig cannot tell when it transmits";
-        if (code != RIG_OK) {
-            line = failure(*hamlib, code, errno);
-        } else {
-            reading.transmitting = ptt != RIG_PTT_OFF;
-            dcd_t dcd = RIG_DCD_OFF;
-            errno = 0;
-            code = hamlib->getDcd(m_rig, RIG_VFO_CURR, &dcd);
-            // A rig that does not report its squelch leaves the channel unwatched.
-            if (code == RIG_OK)
-                reading.channelBusy = dcd == RIG_DCD_ON;
-            else if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
-                reading.channelBusy.reset();
-            else
-                line = failure(*hamlib, code, errno);
-        }
-    }
-    if (line)
-        close();
-    return line;
+        if (code != RIG_OK)
+            return failure(hamlib, code, errno);
+        reading.transmitting = ptt != RIG_PTT_OFF;
+        dcd_t dcd = RIG_DCD_OFF;
+        errno = 0;
+        code = hamlib.getDcd(m_rig, RIG_VFO_CURR, &dcd);
+        // A rig that does not report its squelch leaves the channel unwatched.
+        if (code == RIG_OK)
+            reading.channelBusy = dcd == RIG_DCD_ON;
+        else if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
+            reading.channelBusy.reset();
+        else
+            return failure(hamlib, code, errno);
+        return std::nullopt;
+    });
 }
 
 std::optional<std::string> HamlibTransmitter::open()

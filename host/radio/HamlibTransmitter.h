@@ -31,6 +31,10 @@ public:
 
 private:
     std::optional<std::string> setPtt(bool keyed);
+    /// Opens the connection if it is not open, then runs `call` (which gives a failure line or
+    /// nothing) under hamlib's lock; a failure closes the connection, for the next call to open.
+    template <class Call>
+    std::optional<std::string> onRig(Call call);
     std::optional<std::string> open();
     void close();
     /// Names what is being talked to, for the start of a failure line.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DummyRig.h"
 
+#include "Loopback.h"
+
 #include "XvfbServer.h"
 
 #include <arpa/inet.h>
@@ -31,15 +33,6 @@ public:
 private:
     int m_fd;
 };
-
-sockaddr_in loopback(int port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 // A port nobody listens on now; rigctld may still lose it to another program before it binds.
 int freePort()
