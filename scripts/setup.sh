@@ -23,7 +23,7 @@ packages=(
 # Testing and benchmarking, on top.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool trayer openbox imagemagick hyperfine
+  xvfb xauth x11-utils xdotool trayer openbox imagemagick
   pulseaudio pulseaudio-utils alsa-utils
   locales lintian
   pocketsphinx pocketsphinx-en-us sox
