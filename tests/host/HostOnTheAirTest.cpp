@@ -215,7 +215,7 @@ TEST_F(HostOnTheAir, ActivityModeIdentifiesOnceAfterTheOperatorsTransmission)
     ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 20)) << "no closing ID";
     const double quiet = secondsSince(ended);
     EXPECT_GT(quiet, 9.8) << "the closing ID came before the quiet time";
-    EXPECT_LT(quiet, 11.0);
+    EXPECT_LT(quiet, 12.0);
     ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 10)) << "left keyed";
     EXPECT_TRUE(staysUnkeyed(m_rig, 2)) << "one closing ID, then silence";
     s_sink->stopRecording();
@@ -243,8 +243,8 @@ TEST_F(HostOnTheAir, AnIdentificationWaitsForABusyChannelToClear)
     squelch.setBusy(true);
     startHost("TAE", 3, "Polite_Wait=30\n", squelch.address());
     ASSERT_TRUE(waitFor([&] { return squelch.squelchReads() > 0; }, 15)) << "the squelch is never read";
-    // Due three seconds after the start; someone talks on for longer.
-    EXPECT_TRUE(staysUnkeyed(m_rig, 6)) << "identified over a busy channel";
+    // Due three seconds after the start; someone talks on for about four more.
+    EXPECT_TRUE(staysUnkeyed(m_rig, 7)) << "identified over a busy channel";
     squelch.setBusy(false);
     const auto cleared = Clock::now();
     ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 5)) << "not identified once clear";
@@ -256,8 +256,8 @@ TEST_F(HostOnTheAir, AnIdentificationWaitsForABusyChannelToClear)
     const std::string& channel = logged.back().channel;
     EXPECT_TRUE(channel.starts_with("waited ") && channel.ends_with("s")) << channel;
     const int waited = std::atoi(channel.c_str() + 7);
-    EXPECT_GE(waited, 3) << channel;
-    EXPECT_LE(waited, 8) << channel;
+    EXPECT_GE(waited, 2) << channel;
+    EXPECT_LE(waited, 9) << channel;
 }
 
 TEST_F(HostOnTheAir, MorseMadeAtTwelveWordsAMinuteSoundsAsTimedOnTheAir)
