@@ -350,7 +350,7 @@ void HostWindow::turnOn()
     const bool wasOn = m_cycle.isOn();
     m_cycle.on();
     if (!wasOn) {
-        restartPolicy();
+        restartSchedule();
         alignCount();
     }
     tray->showPicture(true);
@@ -362,7 +362,7 @@ void HostWindow::turnOff()
 {
     stopAnnouncement();
     m_cycle.off();
-    restartPolicy();
+    restartSchedule();
     tray->showPicture(false);
     showCycle();
     showStateLine();
@@ -375,7 +375,7 @@ void HostWindow::reset()
     tenMinuteTicker->stop();
     stopAnnouncement();
     m_cycle.reset();
-    restartPolicy();
+    restartSchedule();
     alignCount();
     tray->showPicture(true);
     showCycle();
@@ -401,7 +401,7 @@ void HostWindow::chooseActivity(bool activity)
 {
     m_identification.activity = activity;
     keys::write(m_settings, keys::IdMode, activity ? "Activity" : "Interval");
-    restartPolicy();
+    restartSchedule();
     showCycle();
 }
 
@@ -494,7 +494,7 @@ void HostWindow::chooseTransmitter()
         return;
     m_keying = dialog.settings();
     m_keying.write(m_settings);
-    restartPolicy();
+    restartSchedule();
 }
 
 void HostWindow::chooseCwStyle()
@@ -554,9 +554,9 @@ void HostWindow::setSoundType(SoundType type)
 void HostWindow::testSound()
 {
     // A new test replaces whatever plays; an identification cut short counts as given.
-    if (isAnnouncing() && m_announcementReason != Reason::Test)
-        countAsGiven();
-    startAnnouncement(Reason::Test);
+    if (isAnnouncing() && m_announcementReason)
+        m_schedule.given(m_announcementStart);
+    startAnnouncement(std::nullopt);
 }
 
 void HostWindow::onBeaconTick()
@@ -578,44 +578,14 @@ void HostWindow::onTick(IntervalTimer timer)
         m_missedTick = timer;
         return;
     }
-    // Around the station's transmissions the rig's readings say when; the ticks only show it.
-    if (activityMode()) {
-        showProgress();
-        warnAhead();
-        return;
-    }
-    const bool due = m_cycle.tick(timer);
+    const auto due = m_schedule.tick(timer, std::chrono::steady_clock::now());
     showProgress();
     if (due) {
-        if (!m_policy.settings().channelWatched) {
-            startAnnouncement(Reason::Interval);
-            return;
-        }
-        // It goes out at the next reading of a clear channel, or when the polite wait runs out.
-        // The next interval counts from now, so that a wait never stretches it.
-        const auto now = std::chrono::steady_clock::now();
-        m_cycle.announced();
-        m_countRestartedWhenDue = true;
-        m_policy.intervalDue(now);
-        showProgress();
-        // A reading of a moment ago serves: the rig is read ten times a second.
-        if (m_lastReading && now - m_lastReading->at < 500ms)
-            observeStation(*m_lastReading);
+        startAnnouncement(due->reason, due->channel);
         return;
     }
-    warnAhead();
-}
-
-void HostWindow::warnAhead()
-{
-    // A warning ahead of the identification, so that the operator can finish a sentence first:
-    // once, as the seconds to go reach the warning's.
-    const auto left = secondsToNextId();
-    const auto before = std::exchange(m_previousSecondsToId, left);
-    if (!m_identification.warning || !left || !before)
-        return;
-    const int warning = *m_identification.warning;
-    if (*before > warning && *left <= warning && *left > 0)
+    // A warning ahead of the identification, so that the operator can finish a sentence first.
+    if (const auto left = m_schedule.warning(std::chrono::steady_clock::now()))
         tray->notify(QStringLiteral("Identifying in %1 seconds").arg(*left));
 }
 
@@ -628,71 +598,22 @@ void HostWindow::onStationRead(const StationReading& reading, const QString& pro
         m_rigFault = fault;
         showStateLine();
     }
-    // A rig that cannot be read holds nothing back: the rule comes first.
-    m_lastReading = LastReading{std::chrono::steady_clock::now(), problem.isEmpty() && reading.transmitting,
-                                problem.isEmpty() && reading.channelBusy.value_or(false)};
-    observeStation(*m_lastReading);
+    if (const auto due = m_schedule.reading(std::chrono::steady_clock::now(), problem.isEmpty(), reading.transmitting,
+                                            reading.channelBusy.value_or(false)))
+        startAnnouncement(due->reason, due->channel);
 }
 
-void HostWindow::observeStation(const LastReading& reading)
+void HostWindow::restartSchedule()
 {
-    if (const auto due = m_policy.observe(reading.at, reading.transmitting, reading.busy))
-        startAnnouncement(due->reason == IdPolicy::Reason::Closing ? Reason::Closing : Reason::Interval,
-                          due->channel);
-}
-
-bool HostWindow::activityMode() const
-{
-    return m_identification.activity && m_keying.readsRig();
-}
-
-int HostWindow::intervalLength() const
-{
-    return std::max(1, m_cycle.interval() == Interval::UserDefined ? m_cycle.beaconTime() : IdCycle::kTenMinutes);
-}
-
-void HostWindow::restartPolicy()
-{
-    IdPolicy::Settings rules;
-    rules.mode = activityMode() ? IdMode::Activity : IdMode::Interval;
-    rules.interval = std::chrono::seconds(intervalLength());
-    rules.quietTime = std::chrono::seconds(m_identification.quietTime);
-    rules.politeWait = std::chrono::seconds(m_identification.politeWait);
-    rules.channelWatched = m_keying.readsRig();
-    m_policy = IdPolicy(rules);
-    m_countRestartedWhenDue = false;
-    m_previousSecondsToId.reset();
+    m_schedule.restart(m_identification, m_keying.readsRig());
     m_rigFault.clear();
-    m_lastReading.reset();
     std::optional<TransmitterSettings> watched;
     if (m_cycle.isOn() && m_keying.readsRig())
         watched = m_keying;
     m_runner->watch(watched);
 }
 
-std::optional<int> HostWindow::secondsToNextId() const
-{
-    if (!m_cycle.isOn())
-        return std::nullopt;
-    if (m_policy.waiting())
-        return 0;
-    if (!activityMode())
-        return m_cycle.ticksToAnnouncement();
-    const auto due = m_policy.nextDue();
-    if (!due)
-        return std::nullopt;
-    const auto left = *due - std::chrono::steady_clock::now();
-    return int(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::seconds>(left).count()));
-}
-
-void HostWindow::countAsGiven()
-{
-    m_policy.identified(m_announcementStart);
-    if (!activityMode() && !std::exchange(m_countRestartedWhenDue, false))
-        m_cycle.announced();
-}
-
-void HostWindow::startAnnouncement(Reason reason, std::string channel)
+void HostWindow::startAnnouncement(std::optional<IdPolicy::Reason> reason, std::string channel)
 {
     std::vector<Sound> sounds;
     if (m_cycle.soundType() == SoundType::Cw && m_cwStyle) {
@@ -725,8 +646,8 @@ void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& repor
     if (job != m_announcement)
         return;
     m_announcement = 0;
-    if (m_announcementReason != Reason::Test) {
-        countAsGiven();
+    if (m_announcementReason) {
+        m_schedule.given(m_announcementStart);
         alignCount();
         showProgress();
     }
@@ -742,7 +663,7 @@ void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& repor
     showStateLine();
     // A test is the operator's own question: a sound that did not go out is answered in a box.
     // During the cycle the state line and the tray say it, without a box over the operator's work.
-    if (m_announcementReason == Reason::Test && report.soundError)
+    if (!m_announcementReason && report.soundError)
         ui::showErrorBox(this, *report.soundError);
     // Last: the tick may start the next announcement at once, and this one is told of above.
     if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None); missed != IntervalTimer::None)
@@ -757,9 +678,9 @@ void HostWindow::logAnnouncement(const AnnouncementReport& report)
     entry.sound = m_cycle.soundType() == SoundType::Cw     ? "CW"
                   : m_cycle.soundType() == SoundType::File ? "File"
                                                            : "Voice";
-    entry.reason = m_announcementReason == Reason::Test      ? "test"
-                   : m_announcementReason == Reason::Closing ? "closing"
-                                                             : "interval";
+    entry.reason = !m_announcementReason                              ? "test"
+                   : *m_announcementReason == IdPolicy::Reason::Closing ? "closing"
+                                                                        : "interval";
     switch (report.keying) {
     case AnnouncementReport::Keying::None:
         entry.keying = "none";
@@ -798,11 +719,11 @@ void HostWindow::showTrayStatus()
     QString next;
     if (isAnnouncing())
         next = QStringLiteral("Identifying now");
-    else if (m_policy.waiting())
+    else if (m_schedule.waiting())
         next = QStringLiteral("ID waiting for a clear channel");
-    else if (const auto seconds = secondsToNextId())
+    else if (const auto seconds = m_schedule.secondsToNext(std::chrono::steady_clock::now()))
         next = QStringLiteral("Next ID in %1 s").arg(*seconds);
-    else if (m_cycle.isOn() && activityMode())
+    else if (m_cycle.isOn() && m_schedule.activity())
         next = QStringLiteral("Next ID: idle, until the station transmits");
     tray->showStatus({next, faultLine()});
 }
@@ -816,10 +737,10 @@ void HostWindow::showCycle()
     // Activity mode needs a rig that tells when the station transmits.
     const bool rig = m_keying.readsRig();
     activityAction->setEnabled(rig);
-    activityAction->setChecked(activityMode());
+    activityAction->setChecked(m_schedule.activity());
     activityAction->setText(rig ? QStringLiteral("&Activity")
                                 : QStringLiteral("&Activity (needs a rig: Settings > Transmitter...)"));
-    m_policy.setInterval(std::chrono::seconds(intervalLength()));
+    m_schedule.intervalChanged();
     voiceAction->setChecked(m_cycle.soundType() == SoundType::Voice);
     cwAction->setChecked(m_cycle.soundType() == SoundType::Cw);
     fileAction->setChecked(m_cycle.soundType() == SoundType::File);
@@ -839,10 +760,10 @@ void HostWindow::showCycle()
 
 void HostWindow::showProgress()
 {
-    if (activityMode()) {
+    if (m_schedule.activity()) {
         // Full as the next identification comes; empty while the station is idle.
-        const int length = intervalLength();
-        const auto left = secondsToNextId();
+        const int length = m_schedule.intervalLength();
+        const auto left = m_schedule.secondsToNext(std::chrono::steady_clock::now());
         progressBar->setRange(0, length);
         progressBar->setValue(left ? length - std::min(*left, length) : 0);
         showTrayStatus();

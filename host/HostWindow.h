@@ -5,7 +5,7 @@
 #include "audio/SoundPlayer.h"
 #include "core/CwSynth.h"
 #include "core/IdCycle.h"
-#include "core/IdPolicy.h"
+#include "core/IdSchedule.h"
 #include "core/SettingsFile.h"
 #include "core/StationSettings.h"
 
@@ -118,41 +118,18 @@ private:
     /// The title bar reports the ID's state; it reads "Tavrix" until the first command.
     void showStateLine();
     void onTick(IntervalTimer timer);
-    enum class Reason
-    {
-        Interval,
-        Closing,
-        Test,
-    };
-    /// `channel` says how the channel was when it began, for the log.
-    void startAnnouncement(Reason reason, std::string channel = "clear");
+    /// An identification for `reason`, or with none a test; `channel` says how the channel was
+    /// when it began, for the log.
+    void startAnnouncement(std::optional<IdPolicy::Reason> reason, std::string channel = "clear");
     /// Cuts the announcement that plays short and unkeys; the cycle goes on as the command
     /// that stopped it says.
     void stopAnnouncement();
     void onAnnouncementFinished(int job, const AnnouncementReport& report);
     void logAnnouncement(const AnnouncementReport& report);
-    /// Activity mode was chosen and a rig can tell when the station transmits.
-    bool activityMode() const;
-    /// Starts the rules of when to identify afresh from the settings, and tells the runner
+    /// Starts the schedule of identifications afresh from the settings, and tells the runner
     /// which rig to read while the ID is on.
-    void restartPolicy();
+    void restartSchedule();
     void onStationRead(const StationReading& reading, const QString& problem);
-    struct LastReading
-    {
-        std::chrono::steady_clock::time_point at;
-        bool transmitting = false;
-        bool busy = false;
-    };
-    /// Hands one reading to the rules, and starts the identification they say is due.
-    void observeStation(const LastReading& reading);
-    /// Seconds to the next identification; nothing while none is coming.
-    std::optional<int> secondsToNextId() const;
-    /// Warns once, the set number of seconds ahead, of the identification coming.
-    void warnAhead();
-    /// The identification that played, or was cut short by a test, counts as given.
-    void countAsGiven();
-    /// The seconds of the interval chosen (the beacon time or ten minutes).
-    int intervalLength() const;
     /// The faults of the last announcement and of the rig's reading, for the title and the tray.
     QString faultLine() const;
     /// With identifications aligned to the clock, the count goes on from the time past the
@@ -170,17 +147,13 @@ private:
     TransmitterSettings m_keying;
     std::unique_ptr<AnnouncementRunner> m_runner;
     int m_announcement = 0; ///< the runner's number of the announcement that plays, or 0
-    Reason m_announcementReason = Reason::Interval;
+    /// Of the announcement that plays: why, or nothing for a test.
+    std::optional<IdPolicy::Reason> m_announcementReason;
     /// A tick that fell due while the announcement played: it counts once, as soon as it ends.
     IntervalTimer m_missedTick = IntervalTimer::None;
     QString m_stationFault;
     QString m_rigFault; ///< why the rig could not be read, until it can again
-    std::optional<LastReading> m_lastReading;
-    IdPolicy m_policy{IdPolicy::Settings{}};
-    /// The interval's count was restarted when its identification fell due and began to wait
-    /// for the channel: its end does not restart it again.
-    bool m_countRestartedWhenDue = false;
-    std::optional<int> m_previousSecondsToId; ///< at the last tick: a warning is given as they cross it
+    IdSchedule m_schedule{m_cycle};
     std::chrono::steady_clock::time_point m_announcementStart;
     std::optional<CwStyle> m_cwStyle;
     IdentificationSettings m_identification;
