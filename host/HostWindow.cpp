@@ -606,7 +606,11 @@ void HostWindow::onStationRead(const StationReading& reading, const QString& pro
 void HostWindow::restartSchedule()
 {
     m_schedule.restart(m_identification, m_keying.readsRig());
-    m_rigFault.clear();
+    // A rig no longer read, or read anew, has no fault until a reading says so.
+    if (!m_rigFault.isEmpty()) {
+        m_rigFault.clear();
+        showStateLine();
+    }
     std::optional<TransmitterSettings> watched;
     if (m_cycle.isOn() && m_keying.readsRig())
         watched = m_keying;
