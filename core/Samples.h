@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
+#include <variant>
 #include <vector>
 
 namespace tavrix {
@@ -18,6 +20,9 @@ struct Samples
         return std::chrono::nanoseconds(rate > 0 ? static_cast<std::int64_t>(mono.size()) * 1'000'000'000 / rate : 0);
     }
 };
+
+/// One part of an announcement: a wave file's path, or sound the host made itself.
+using Sound = std::variant<std::string, Samples>;
 
 /// A steady tone with 5 ms raised-cosine edges, so that it starts and ends without a click.
 /// `amplitude` is of full scale, 0 to 1.

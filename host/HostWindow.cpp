@@ -11,12 +11,8 @@
 #include "SoundDeviceDialog.h"
 #include "TransmitterDialog.h"
 #include "TrayIcon.h"
-#include "core/AnnouncementPlan.h"
-#include "core/Error.h"
 #include "core/HostSettings.h"
 #include "core/IdLog.h"
-#include "core/IdPolicy.h"
-#include "core/SettingsKeys.h"
 #include "suite/Dialogs.h"
 #include "suite/ErrorBox.h"
 #include "suite/QtText.h"
@@ -32,14 +28,11 @@
 #include <QProgressBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <algorithm>
-#include <ctime>
 #include <thread>
 #include <utility>
 
 namespace tavrix {
 
-namespace keys = settings;
 using namespace std::chrono_literals;
 
 namespace {
@@ -59,6 +52,14 @@ std::optional<std::string> playForADialog(SoundPlayer& player, Samples sound, co
     return fault;
 }
 
+/// Without a way to key the transmitter, nothing is keyed.
+AnnouncementRunner::TransmitterFactory orKeyingNothing(AnnouncementRunner::TransmitterFactory makeTransmitter)
+{
+    if (makeTransmitter)
+        return makeTransmitter;
+    return [](const TransmitterSettings&) { return std::make_unique<NoTransmitter>(); };
+}
+
 } // namespace
 
 HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
@@ -66,15 +67,19 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_executableDirectory(std::move(executableDirectory)),
-      m_settings(keys::hostSettingsPath(m_executableDirectory)), m_player(player)
+      m_player(player),
+      m_runner(std::make_unique<AnnouncementRunner>(player, orKeyingNothing(std::move(makeTransmitter)))),
+      m_station(std::move(executableDirectory), *m_runner)
 {
-    if (!makeTransmitter)
-        makeTransmitter = [](const TransmitterSettings&) { return std::make_unique<NoTransmitter>(); };
-    m_runner = std::make_unique<AnnouncementRunner>(player, std::move(makeTransmitter));
+    m_station.warned = [this](int seconds) { tray->notify(QStringLiteral("Identifying in %1 seconds").arg(seconds)); };
+    // A test is the operator's own question: a sound that did not go out is answered in a box.
+    m_station.testFailed = [this](const std::string& error) {
+        showStateLine();
+        ui::showErrorBox(this, error);
+    };
     connect(m_runner.get(), &AnnouncementRunner::finished, this,
-            [this](int job, const AnnouncementReport& report) {
-                ui::guarded(this, [&] { onAnnouncementFinished(job, report); });
+            [this](int number, const AnnouncementReport& report) {
+                ui::guarded(this, [&] { onAnnouncementFinished(number, report); });
             });
     connect(m_runner.get(), &AnnouncementRunner::stationRead, this,
             [this](const StationReading& reading, const QString& problem) {
@@ -129,14 +134,9 @@ BeaconTimeDialog* HostWindow::openedBeaconTimeDialog()
 {
     if (!beaconTimeDialog) {
         beaconTimeDialog = new BeaconTimeDialog(
-            [this] {
-                return m_settings.readInteger(keys::kSection, keys::BeaconTime.name,
-                                              keys::kBeaconTimeDialogDefault);
-            },
+            [this] { return m_station.beaconTimeToPropose(); },
             [this](int seconds) {
-                m_cycle.setBeaconTime(seconds);
-                keys::write(m_settings, keys::BeaconTime, seconds);
-                m_cycle.acceptBeaconTime(seconds);
+                m_station.acceptBeaconTime(seconds);
                 showProgress();
             },
             this);
@@ -249,7 +249,7 @@ void HostWindow::buildMenus()
     programs->setObjectName(QStringLiteral("programsMenu"));
     programs->menuAction()->setStatusTip(QStringLiteral("Access Extra Programs"));
     programs->menuAction()->setToolTip(QStringLiteral("Access Extra Programs"));
-    addProgramItems(programs, this, m_executableDirectory, QStringLiteral("Item"));
+    addProgramItems(programs, this, m_station.executableDirectory(), QStringLiteral("Item"));
 
     resetAction = bar->addAction(QStringLiteral("R&eset"));
     resetAction->setObjectName(QStringLiteral("resetAction"));
@@ -262,7 +262,7 @@ void HostWindow::buildMenus()
 
 void HostWindow::buildTray()
 {
-    tray = new TrayIcon(this, m_executableDirectory);
+    tray = new TrayIcon(this, m_station.executableDirectory());
     connect(tray->onAction, &QAction::triggered, this, [this] { run(&HostWindow::turnOn); });
     connect(tray->offAction, &QAction::triggered, this, [this] { run(&HostWindow::turnOff); });
     connect(tray->resetAction, &QAction::triggered, this, [this] { run(&HostWindow::reset); });
@@ -276,38 +276,26 @@ bool HostWindow::startUp()
     // An error in a step (a refused write, a bad style text) is shown and skips the steps after
     // it; the host then runs with what the steps before it set.
     ui::guarded(this, [&] {
-        HostSettings stored = HostSettings::read(m_settings);
+        HostSettings stored = HostSettings::read(m_station.settings());
         if (stored.callSign.empty()) {
             const auto entered = callsignprompt::askFirst();
             if (!entered) {
                 keepRunning = false;
                 return;
             }
-            keys::write(m_settings, keys::CallSign, *entered);
+            m_station.changeCallSign(*entered);
             stored.callSign = *entered;
         }
-        // Announcements have the call sign even when a later step fails.
-        m_callSign = stored.callSign;
-        m_output = SoundOutput::read(m_settings);
-        m_keying = TransmitterSettings::read(m_settings);
-        m_cwStyle = readCwStyle(m_settings);
-        m_identification = IdentificationSettings::read(m_settings);
-        m_cycle.setBeaconTime(stored.beaconTime);
-        if (stored.interval)
-            m_cycle.chooseInterval(*stored.interval);
-        if (stored.idOn)
-            turnOn();
-        else
-            turnOff();
-        ui::moveToStoredPlace(this, stored.left, stored.top);
-        applyStoredFont(stored.font);
-
-        m_cycle.setSoundType(stored.soundType);
+        m_station.startUp(stored);
+        tray->showPicture(m_station.cycle().isOn());
         showCycle();
         showStateLine();
-        m_waveFile = stored.waveFile;
-        alignCount();
-        callSignLabel->setText(QString::fromStdString(m_callSign));
+        ui::moveToStoredPlace(this, stored.left, stored.top);
+        applyStoredFont(stored.font);
+        m_station.finishStartUp(stored);
+        showCycle();
+        showStateLine();
+        callSignLabel->setText(QString::fromStdString(m_station.callSign()));
     });
     return keepRunning;
 }
@@ -338,21 +326,15 @@ void HostWindow::applyStoredFont(const CallSignFont& stored)
 
 void HostWindow::closeEvent(QCloseEvent* event)
 {
-    stopAnnouncement();
     // A refused write is shown, and the host closes all the same: the operator asked it to.
-    ui::guarded(this, [this] { HostSettings::writeChoices(m_settings, m_cycle, y(), x()); });
+    ui::guarded(this, [this] { m_station.close(y(), x()); });
     event->accept();
     emit closed();
 }
 
 void HostWindow::turnOn()
 {
-    const bool wasOn = m_cycle.isOn();
-    m_cycle.on();
-    if (!wasOn) {
-        restartSchedule();
-        alignCount();
-    }
+    m_station.turnOn();
     tray->showPicture(true);
     showCycle();
     showStateLine();
@@ -360,9 +342,7 @@ void HostWindow::turnOn()
 
 void HostWindow::turnOff()
 {
-    stopAnnouncement();
-    m_cycle.off();
-    restartSchedule();
+    m_station.turnOff();
     tray->showPicture(false);
     showCycle();
     showStateLine();
@@ -373,10 +353,7 @@ void HostWindow::reset()
     // The count starts again from 0, and so does the second grid of its ticks.
     beaconTicker->stop();
     tenMinuteTicker->stop();
-    stopAnnouncement();
-    m_cycle.reset();
-    restartSchedule();
-    alignCount();
+    m_station.reset();
     tray->showPicture(true);
     showCycle();
     showStateLine();
@@ -384,7 +361,7 @@ void HostWindow::reset()
 
 void HostWindow::chooseUserDefined()
 {
-    m_cycle.userDefine();
+    m_station.chooseInterval(Interval::UserDefined);
     showCycle();
     showStateLine();
     openedBeaconTimeDialog()->exec();
@@ -392,17 +369,16 @@ void HostWindow::chooseUserDefined()
 
 void HostWindow::chooseTenMinutes()
 {
-    m_cycle.tenMinutes();
+    m_station.chooseInterval(Interval::TenMinutes);
     showCycle();
     showStateLine();
 }
 
 void HostWindow::chooseActivity(bool activity)
 {
-    m_identification.activity = activity;
-    keys::write(m_settings, keys::IdMode, activity ? "Activity" : "Interval");
-    restartSchedule();
+    m_station.chooseActivity(activity);
     showCycle();
+    showStateLine();
 }
 
 void HostWindow::chooseVoice()
@@ -417,7 +393,7 @@ void HostWindow::chooseCw()
 
 void HostWindow::chooseFile()
 {
-    if (!m_waveFile.empty()) {
+    if (m_station.hasWaveFile()) {
         setSoundType(SoundType::File);
         return;
     }
@@ -432,20 +408,18 @@ void HostWindow::selectWaveFile()
     if (!path)
         return;
     m_lastWavePath = *path;
-    m_waveFile = path->toStdString();
-    keys::write(m_settings, keys::WavFile, m_waveFile);
+    m_station.chooseWaveFile(path->toStdString());
     chooseFile();
 }
 
 void HostWindow::changeCallSign()
 {
-    m_callSign = keys::read(m_settings, keys::CallSign);
-    const auto chosen = callsignprompt::askChange(this, m_callSign, callSignLabel->text());
+    const std::string& stored = m_station.reloadCallSign();
+    const auto chosen = callsignprompt::askChange(this, stored, callSignLabel->text());
     if (!chosen)
         return;
-    m_callSign = *chosen;
-    callSignLabel->setText(QString::fromStdString(m_callSign));
-    keys::write(m_settings, keys::CallSign, m_callSign);
+    callSignLabel->setText(QString::fromStdString(*chosen));
+    m_station.changeCallSign(*chosen);
 }
 
 void HostWindow::showFont(const QFont& font, const QColor& color)
@@ -469,7 +443,7 @@ void HostWindow::selectFont()
         return;
     showFont(chosen->font, chosen->color);
     const QFont& font = chosen->font;
-    HostSettings::writeFont(m_settings, font.family().toStdString(),
+    HostSettings::writeFont(m_station.settings(), font.family().toStdString(),
                             storedFontSize(font.pointSize(), font.pixelSize()),
                             {chosen->color.red(), chosen->color.green(), chosen->color.blue()},
                             {font.bold(), font.italic(), font.underline(), font.strikeOut()});
@@ -478,40 +452,39 @@ void HostWindow::selectFont()
 void HostWindow::chooseSoundDevice()
 {
     SoundDeviceDialog dialog(
-        m_output, soundDevices(),
+        m_station.output(), soundDevices(),
         [this](const SoundOutput& output) { return playForADialog(m_player, makeTone(1000.0, 600ms), output); },
         this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_output = dialog.output();
-    m_output.write(m_settings);
+    m_station.chooseOutput(dialog.output());
 }
 
 void HostWindow::chooseTransmitter()
 {
-    TransmitterDialog dialog(m_keying, this);
+    TransmitterDialog dialog(m_station.keying(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_keying = dialog.settings();
-    m_keying.write(m_settings);
-    restartSchedule();
+    m_station.chooseKeying(dialog.settings());
+    showStateLine();
 }
 
 void HostWindow::chooseCwStyle()
 {
     CwDialog dialog(
-        m_cwStyle,
-        [this](const CwStyle& style) { return playForADialog(m_player, synthesizeCw(m_callSign, style), m_output); },
+        m_station.cwStyle(),
+        [this](const CwStyle& style) {
+            return playForADialog(m_player, synthesizeCw(m_station.callSign(), style), m_station.output());
+        },
         this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_cwStyle = dialog.style();
-    writeCwStyle(m_settings, m_cwStyle);
+    m_station.chooseCwStyle(dialog.style());
 }
 
 void HostWindow::showIdLog()
 {
-    IdLogWindow window(m_executableDirectory + std::string(idlog::kFileName), this);
+    IdLogWindow window(m_station.executableDirectory() + std::string(idlog::kFileName), this);
     window.exec();
 }
 
@@ -546,17 +519,14 @@ void HostWindow::changeEvent(QEvent* event)
 
 void HostWindow::setSoundType(SoundType type)
 {
-    m_cycle.setSoundType(type);
+    m_station.chooseSoundType(type);
     showCycle();
     showStateLine();
 }
 
 void HostWindow::testSound()
 {
-    // A new test replaces whatever plays; an identification cut short counts as given.
-    if (isAnnouncing() && m_announcementReason)
-        m_schedule.given(m_announcementStart);
-    startAnnouncement(std::nullopt);
+    m_station.testSound();
 }
 
 void HostWindow::onBeaconTick()
@@ -571,187 +541,53 @@ void HostWindow::onTenMinuteTick()
 
 void HostWindow::onTick(IntervalTimer timer)
 {
-    // The count stands still while an announcement plays; the ticks missed meanwhile are not
-    // made up, but for one that counts when it ends, so that the next announcement keeps the
-    // interval from this one's start.
-    if (isAnnouncing()) {
-        m_missedTick = timer;
-        return;
-    }
-    const auto due = m_schedule.tick(timer, std::chrono::steady_clock::now());
+    m_station.tick(timer);
     showProgress();
-    if (due) {
-        startAnnouncement(due->reason, due->channel);
-        return;
-    }
-    // A warning ahead of the identification, so that the operator can finish a sentence first.
-    if (const auto left = m_schedule.warning(std::chrono::steady_clock::now()))
-        tray->notify(QStringLiteral("Identifying in %1 seconds").arg(*left));
 }
 
 void HostWindow::onStationRead(const StationReading& reading, const QString& problem)
 {
-    if (!m_cycle.isOn() || isAnnouncing())
-        return;
-    const QString fault = problem.isEmpty() ? QString() : QStringLiteral("Reading the rig failed: ") + problem;
-    if (fault != m_rigFault) {
-        m_rigFault = fault;
+    if (m_station.reading(reading, problem.toStdString()))
         showStateLine();
-    }
-    if (const auto due = m_schedule.reading(std::chrono::steady_clock::now(), problem.isEmpty(), reading.transmitting,
-                                            reading.channelBusy.value_or(false)))
-        startAnnouncement(due->reason, due->channel);
 }
 
-void HostWindow::restartSchedule()
+void HostWindow::onAnnouncementFinished(int number, const AnnouncementReport& report)
 {
-    m_schedule.restart(m_identification, m_keying.readsRig());
-    // A rig no longer read, or read anew, has no fault until a reading says so.
-    if (!m_rigFault.isEmpty()) {
-        m_rigFault.clear();
-        showStateLine();
-    }
-    std::optional<TransmitterSettings> watched;
-    if (m_cycle.isOn() && m_keying.readsRig())
-        watched = m_keying;
-    m_runner->watch(watched);
-}
-
-void HostWindow::startAnnouncement(std::optional<IdPolicy::Reason> reason, std::string channel)
-{
-    std::vector<Sound> sounds;
-    if (m_cycle.soundType() == SoundType::Cw && m_cwStyle) {
-        sounds.emplace_back(synthesizeCw(m_callSign, *m_cwStyle));
-    } else {
-        for (const std::string& file :
-             announcementFiles(m_cycle.soundType(), m_callSign, m_executableDirectory, m_waveFile))
-            sounds.emplace_back(findIgnoringCase(file));
-    }
-    m_announcementReason = reason;
-    m_announcementTime = std::time(nullptr);
-    m_announcementStart = std::chrono::steady_clock::now();
-    m_announcementChannel = std::move(channel);
-    m_announcement = m_runner->start({std::move(sounds), m_output, m_keying});
-}
-
-void HostWindow::stopAnnouncement()
-{
-    if (!isAnnouncing())
-        return;
-    m_runner->stop();
-    // What the stopped announcement reports later changes nothing: the command that stopped it
-    // has said how the cycle goes on.
-    m_announcement = 0;
-    m_missedTick = IntervalTimer::None;
-}
-
-void HostWindow::onAnnouncementFinished(int job, const AnnouncementReport& report)
-{
-    if (job != m_announcement)
-        return;
-    m_announcement = 0;
-    if (m_announcementReason) {
-        m_schedule.given(m_announcementStart);
-        alignCount();
-        showProgress();
-    }
-    QStringList faults;
-    if (report.soundError)
-        faults << ui::toQString(*report.soundError);
-    if (report.keying == AnnouncementReport::Keying::Failed)
-        faults << QStringLiteral("Keying failed: ") + ui::toQString(report.keyingError);
-    logAnnouncement(report);
-    if (!m_logFault.isEmpty())
-        faults << m_logFault;
-    m_stationFault = faults.join(QLatin1Char(' '));
+    m_station.finished(number, report);
+    showProgress();
     showStateLine();
-    // A test is the operator's own question: a sound that did not go out is answered in a box.
-    // During the cycle the state line and the tray say it, without a box over the operator's work.
-    if (!m_announcementReason && report.soundError)
-        ui::showErrorBox(this, *report.soundError);
-    // Last: the tick may start the next announcement at once, and this one is told of above.
-    if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None); missed != IntervalTimer::None)
-        onTick(missed);
 }
 
-void HostWindow::logAnnouncement(const AnnouncementReport& report)
+QString HostWindow::stationFault() const
 {
-    IdLogEntry entry;
-    entry.time = m_announcementTime;
-    entry.callSign = m_callSign;
-    entry.sound = m_cycle.soundType() == SoundType::Cw     ? "CW"
-                  : m_cycle.soundType() == SoundType::File ? "File"
-                                                           : "Voice";
-    entry.reason = !m_announcementReason                              ? "test"
-                   : *m_announcementReason == IdPolicy::Reason::Closing ? "closing"
-                                                                        : "interval";
-    switch (report.keying) {
-    case AnnouncementReport::Keying::None:
-        entry.keying = "none";
-        break;
-    case AnnouncementReport::Keying::Keyed:
-        entry.keying = "keyed";
-        break;
-    case AnnouncementReport::Keying::Failed:
-        entry.keying = "failed: " + report.keyingError;
-        break;
-    }
-    entry.channel = m_announcementChannel;
-    // A log that cannot be written is reported with the other faults, without a box.
-    m_logFault.clear();
-    try {
-        idlog::append(m_executableDirectory + std::string(idlog::kFileName), entry);
-    } catch (const Error& error) {
-        m_logFault = ui::toQString(error.what());
-    }
-}
-
-void HostWindow::alignCount()
-{
-    if (!m_identification.align || !m_cycle.isOn())
-        return;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const IntervalTimer running = m_cycle.runningTimer();
-    const int length = running == IntervalTimer::Beacon ? m_cycle.beaconTime() : IdCycle::kTenMinutes;
-    m_cycle.countFrom(secondsIntoAlignedInterval(local.tm_min * 60 + local.tm_sec, length));
+    return ui::toQString(m_station.announcementFault());
 }
 
 void HostWindow::showTrayStatus()
 {
-    QString next;
-    if (isAnnouncing())
-        next = QStringLiteral("Identifying now");
-    else if (m_schedule.waiting())
-        next = QStringLiteral("ID waiting for a clear channel");
-    else if (const auto seconds = m_schedule.secondsToNext(std::chrono::steady_clock::now()))
-        next = QStringLiteral("Next ID in %1 s").arg(*seconds);
-    else if (m_cycle.isOn() && m_schedule.activity())
-        next = QStringLiteral("Next ID: idle, until the station transmits");
-    tray->showStatus({next, faultLine()});
+    tray->showStatus({ui::toQString(m_station.nextIdentification()), ui::toQString(m_station.faultLine())});
 }
 
 void HostWindow::showCycle()
 {
-    onAction->setChecked(m_cycle.isOn());
-    offAction->setChecked(!m_cycle.isOn());
-    userDefinedAction->setChecked(m_cycle.interval() == Interval::UserDefined);
-    tenMinutesAction->setChecked(m_cycle.interval() == Interval::TenMinutes);
+    const IdCycle& cycle = m_station.cycle();
+    onAction->setChecked(cycle.isOn());
+    offAction->setChecked(!cycle.isOn());
+    userDefinedAction->setChecked(cycle.interval() == Interval::UserDefined);
+    tenMinutesAction->setChecked(cycle.interval() == Interval::TenMinutes);
     // Activity mode needs a rig that tells when the station transmits.
-    const bool rig = m_keying.readsRig();
+    const bool rig = m_station.activityAvailable();
     activityAction->setEnabled(rig);
-    activityAction->setChecked(m_schedule.activity());
+    activityAction->setChecked(m_station.activity());
     activityAction->setText(rig ? QStringLiteral("&Activity")
                                 : QStringLiteral("&Activity (needs a rig: Settings > Transmitter...)"));
-    m_schedule.intervalChanged();
-    voiceAction->setChecked(m_cycle.soundType() == SoundType::Voice);
-    cwAction->setChecked(m_cycle.soundType() == SoundType::Cw);
-    fileAction->setChecked(m_cycle.soundType() == SoundType::File);
-    tray->showCheckMarks(m_cycle.isOn());
+    voiceAction->setChecked(cycle.soundType() == SoundType::Voice);
+    cwAction->setChecked(cycle.soundType() == SoundType::Cw);
+    fileAction->setChecked(cycle.soundType() == SoundType::File);
+    tray->showCheckMarks(cycle.isOn());
 
     // A timer that already runs goes on without restarting.
-    const IntervalTimer running = m_cycle.runningTimer();
+    const IntervalTimer running = cycle.runningTimer();
     for (auto [ticker, which] : {std::pair{beaconTicker, IntervalTimer::Beacon},
                                  std::pair{tenMinuteTicker, IntervalTimer::TenMinutes}}) {
         if (running == which)
@@ -764,43 +600,16 @@ void HostWindow::showCycle()
 
 void HostWindow::showProgress()
 {
-    if (m_schedule.activity()) {
-        // Full as the next identification comes; empty while the station is idle.
-        const int length = m_schedule.intervalLength();
-        const auto left = m_schedule.secondsToNext(std::chrono::steady_clock::now());
-        progressBar->setRange(0, length);
-        progressBar->setValue(left ? length - std::min(*left, length) : 0);
-        showTrayStatus();
-        return;
-    }
-    const int maximum = m_cycle.progressMaximum();
-    const int position = m_cycle.progressPosition();
-    // A count above the maximum shows full; so does any count against a beacon time of 0.
-    if (maximum <= 0) {
-        progressBar->setRange(0, 1);
-        progressBar->setValue(position > 0 ? 1 : 0);
-    } else {
-        progressBar->setRange(0, maximum);
-        progressBar->setValue(std::clamp(position, 0, maximum));
-    }
+    const StationIdentifier::Progress progress = m_station.progress();
+    progressBar->setRange(0, progress.maximum);
+    progressBar->setValue(progress.value);
     showTrayStatus();
 }
 
 void HostWindow::showStateLine()
 {
-    const QString state = ui::toQString(m_cycle.stateLine());
-    const QString faults = faultLine();
-    setWindowTitle(faults.isEmpty() ? state : state + QStringLiteral(" - ") + faults);
+    setWindowTitle(ui::toQString(m_station.title()));
     showTrayStatus();
-}
-
-QString HostWindow::faultLine() const
-{
-    QStringList faults;
-    for (const QString& fault : {m_stationFault, m_rigFault})
-        if (!fault.isEmpty())
-            faults << fault;
-    return faults.join(QLatin1Char(' '));
 }
 
 } // namespace tavrix

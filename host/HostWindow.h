@@ -3,11 +3,7 @@
 
 #include "audio/AnnouncementRunner.h"
 #include "audio/SoundPlayer.h"
-#include "core/CwSynth.h"
-#include "core/IdCycle.h"
-#include "core/IdSchedule.h"
-#include "core/SettingsFile.h"
-#include "core/StationSettings.h"
+#include "core/StationIdentifier.h"
 
 #include <QMainWindow>
 #include <string>
@@ -27,7 +23,7 @@ class TrayIcon;
 
 /// The host's main window: the call sign in large letters over the ID cycle's progress bar,
 /// the state of the ID in the title bar, and the menus that drive it. Each command hands over
-/// to the ID cycle and shows what it says.
+/// to the station identifier and shows what it says.
 class HostWindow : public QMainWindow
 {
     Q_OBJECT
@@ -44,13 +40,11 @@ public:
     /// host is to end at once (nothing written, the window never shown).
     bool startUp();
 
-    const IdCycle& cycle() const { return m_cycle; }
-    const std::string& callSign() const { return m_callSign; }
-    SettingsFile& settings() { return m_settings; }
-    /// True from the start of an announcement until it has played or been stopped.
-    bool isAnnouncing() const { return m_announcement != 0; }
-    /// What went wrong with the last announcement's sound or keying; empty when it went out.
-    const QString& stationFault() const { return m_stationFault; }
+    const IdCycle& cycle() const { return m_station.cycle(); }
+    const std::string& callSign() const { return m_station.callSign(); }
+    bool isAnnouncing() const { return m_station.isAnnouncing(); }
+    /// What went wrong with the last announcement's sound, keying or log line; empty when it went out.
+    QString stationFault() const;
 
     QLabel* callSignLabel = nullptr;
     QProgressBar* progressBar = nullptr;
@@ -111,58 +105,22 @@ private:
     void run(void (HostWindow::*command)());
     void applyStoredFont(const CallSignFont& font);
     void showFont(const QFont& font, const QColor& color);
+    void setSoundType(SoundType type);
+    void onTick(IntervalTimer timer);
+    void onStationRead(const StationReading& reading, const QString& problem);
+    void onAnnouncementFinished(int number, const AnnouncementReport& report);
 
-    /// Brings the menus' check marks, the timers and the progress bar in line with the ID model.
+    /// Brings the menus' check marks, the timers and the progress bar in line with the model.
     void showCycle();
     void showProgress();
     /// The title bar reports the ID's state; it reads "Tavrix" until the first command.
     void showStateLine();
-    void onTick(IntervalTimer timer);
-    /// An identification for `reason`, or with none a test; `channel` says how the channel was
-    /// when it began, for the log.
-    void startAnnouncement(std::optional<IdPolicy::Reason> reason, std::string channel = "clear");
-    /// Cuts the announcement that plays short and unkeys; the cycle goes on as the command
-    /// that stopped it says.
-    void stopAnnouncement();
-    void onAnnouncementFinished(int job, const AnnouncementReport& report);
-    void logAnnouncement(const AnnouncementReport& report);
-    /// Starts the schedule of identifications afresh from the settings, and tells the runner
-    /// which rig to read while the ID is on.
-    void restartSchedule();
-    void onStationRead(const StationReading& reading, const QString& problem);
-    /// The faults of the last announcement and of the rig's reading, for the title and the tray.
-    QString faultLine() const;
-    /// With identifications aligned to the clock, the count goes on from the time past the
-    /// interval's last whole multiple since the hour.
-    void alignCount();
     /// The tray's tooltip: the seconds to the next identification, and any fault.
     void showTrayStatus();
-    void setSoundType(SoundType type);
 
-    std::string m_executableDirectory;
-    SettingsFile m_settings;
-    SoundPlayer& m_player;
-    IdCycle m_cycle;
-    SoundOutput m_output;
-    TransmitterSettings m_keying;
+    SoundPlayer& m_player; ///< for the dialogs' Test sounds
     std::unique_ptr<AnnouncementRunner> m_runner;
-    int m_announcement = 0; ///< the runner's number of the announcement that plays, or 0
-    /// Of the announcement that plays: why, or nothing for a test.
-    std::optional<IdPolicy::Reason> m_announcementReason;
-    /// A tick that fell due while the announcement played: it counts once, as soon as it ends.
-    IntervalTimer m_missedTick = IntervalTimer::None;
-    QString m_stationFault;
-    QString m_rigFault; ///< why the rig could not be read, until it can again
-    IdSchedule m_schedule{m_cycle};
-    std::chrono::steady_clock::time_point m_announcementStart;
-    std::optional<CwStyle> m_cwStyle;
-    IdentificationSettings m_identification;
-    // Of the announcement under way, for its line in the log.
-    std::time_t m_announcementTime = 0;
-    std::string m_announcementChannel;
-    QString m_logFault; ///< why the log could not be written, until it can again
-    std::string m_callSign;
-    std::string m_waveFile;
+    StationIdentifier m_station;
     QString m_lastWavePath; // where the file dialog opens, for this run
 };
 

@@ -8,8 +8,8 @@ namespace tavrix {
 class AnnouncementRunner::Ports : public AnnouncementPorts
 {
 public:
-    Ports(AnnouncementRunner& runner, const Job& job, const std::atomic<bool>& stop)
-        : m_runner(runner), m_job(job), m_stop(stop)
+    Ports(AnnouncementRunner& runner, const Announcement& announcement, const std::atomic<bool>& stop)
+        : m_runner(runner), m_announcement(announcement), m_stop(stop)
     {
     }
 
@@ -28,12 +28,12 @@ public:
 
     std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline) override
     {
-        return m_runner.m_player.play(m_job.sounds, {m_job.output, start, deadline, &m_stop});
+        return m_runner.m_player.play(m_announcement.sounds, {m_announcement.output, start, deadline, &m_stop});
     }
 
 private:
     AnnouncementRunner& m_runner;
-    const Job& m_job;
+    const Announcement& m_announcement;
     const std::atomic<bool>& m_stop;
 };
 
@@ -56,13 +56,13 @@ AnnouncementRunner::~AnnouncementRunner()
     m_thread.join();
 }
 
-int AnnouncementRunner::start(Job job)
+int AnnouncementRunner::start(Announcement announcement)
 {
     {
         std::lock_guard lock(m_mutex);
         if (m_stopCurrent)
             m_stopCurrent->store(true);
-        m_pending = std::move(job);
+        m_pending = std::move(announcement);
         m_pendingNumber = ++m_lastNumber;
     }
     m_wake.notify_all();
@@ -117,14 +117,14 @@ void AnnouncementRunner::work()
             }
             continue;
         }
-        const Job job = std::move(*m_pending);
+        const Announcement announcement = std::move(*m_pending);
         const int number = m_pendingNumber;
         m_pending.reset();
         auto stop = std::make_shared<std::atomic<bool>>(false);
         m_stopCurrent = stop;
         lock.unlock();
 
-        const AnnouncementReport report = announce(job, *stop);
+        const AnnouncementReport report = announce(announcement, *stop);
 
         lock.lock();
         m_stopCurrent.reset();
@@ -153,19 +153,19 @@ bool AnnouncementRunner::readStation(const TransmitterSettings& station)
     return !problem;
 }
 
-AnnouncementReport AnnouncementRunner::announce(const Job& job, const std::atomic<bool>& stop)
+AnnouncementReport AnnouncementRunner::announce(const Announcement& announcement, const std::atomic<bool>& stop)
 {
-    if (!job.keying.keys() && !job.keying.readsRig()) {
+    if (!announcement.keying.keys() && !announcement.keying.readsRig()) {
         m_transmitter.reset();
         m_transmitterSettings.reset();
     } else {
-        transmitterFor(job.keying);
+        transmitterFor(announcement.keying);
     }
-    const KeyingPlan plan{job.keying.keys() && m_transmitter != nullptr,
-                          std::chrono::milliseconds(job.keying.leadMs),
-                          std::chrono::milliseconds(job.keying.tailMs)};
-    Ports ports(*this, job, stop);
-    return runAnnouncement(ports, plan, m_player.lengthOf(job.sounds));
+    const KeyingPlan plan{announcement.keying.keys() && m_transmitter != nullptr,
+                          std::chrono::milliseconds(announcement.keying.leadMs),
+                          std::chrono::milliseconds(announcement.keying.tailMs)};
+    Ports ports(*this, announcement, stop);
+    return runAnnouncement(ports, plan, m_player.lengthOf(announcement.sounds));
 }
 
 } // namespace tavrix

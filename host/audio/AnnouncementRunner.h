@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SoundPlayer.h"
+#include "core/Announcer.h"
 #include "core/KeyingPlan.h"
 #include "core/StationSettings.h"
 #include "radio/Transmitter.h"
@@ -21,35 +22,28 @@ namespace tavrix {
 /// Plays announcements on a thread of its own, so that the window answers while the call sign
 /// goes out: keys the transmitter, waits the lead, plays, waits the tail and unkeys. The
 /// transmitter's connection is made for the first announcement that keys, and kept.
-class AnnouncementRunner : public QObject
+class AnnouncementRunner : public QObject, public Announcer
 {
     Q_OBJECT
 
 public:
     using TransmitterFactory = std::function<std::unique_ptr<Transmitter>(const TransmitterSettings&)>;
 
-    struct Job
-    {
-        std::vector<Sound> sounds;
-        SoundOutput output;
-        TransmitterSettings keying;
-    };
-
     AnnouncementRunner(SoundPlayer& player, TransmitterFactory makeTransmitter, QObject* parent = nullptr);
     /// Stops what plays, unkeys, and waits for the thread to end.
     ~AnnouncementRunner() override;
 
-    /// Starts `job` and returns at once with its number (counting from 1). An announcement that
-    /// plays is stopped first.
-    int start(Job job);
-    /// Cuts what plays short and unkeys, within a few milliseconds; returns at once.
-    void stop();
+    int start(Announcement announcement) override;
+    /// Within a few milliseconds.
+    void stop() override;
+    /// Every tenth of a second.
+    void watch(std::optional<TransmitterSettings> station) override { watch(std::move(station), kWatchPeriod); }
 
     /// Reads the rig that `station` names every `period` while no announcement plays, over the
     /// connection that keys it; nothing stops the reading. The announcements' own keying is
     /// never read, as none is made while one plays.
-    void watch(std::optional<TransmitterSettings> station,
-               std::chrono::milliseconds period = std::chrono::milliseconds(100));
+    void watch(std::optional<TransmitterSettings> station, std::chrono::milliseconds period);
+    static constexpr std::chrono::milliseconds kWatchPeriod{100};
 
     /// After a failed reading, the next waits this long: a rig that does not answer is not
     /// asked ten times a second.
@@ -58,14 +52,14 @@ public:
 signals:
     /// An announcement has ended, played or stopped. Emitted on the runner's thread: a window
     /// gets it as a queued call.
-    void finished(int job, tavrix::AnnouncementReport report);
+    void finished(int number, tavrix::AnnouncementReport report);
     /// One look at the watched rig, or why there was none (then `problem` is not empty).
     void stationRead(tavrix::StationReading reading, QString problem);
 
 private:
     class Ports;
     void work();
-    AnnouncementReport announce(const Job& job, const std::atomic<bool>& stop);
+    AnnouncementReport announce(const Announcement& announcement, const std::atomic<bool>& stop);
     /// The transmitter for `settings`, made anew when they changed: the old connection closes
     /// before the new one opens.
     Transmitter* transmitterFor(const TransmitterSettings& settings);
@@ -77,7 +71,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::optional<Job> m_pending;
+    std::optional<Announcement> m_pending;
     int m_pendingNumber = 0;
     int m_lastNumber = 0;
     bool m_quitting = false;

@@ -13,9 +13,6 @@
 
 namespace tavrix {
 
-/// One part of an announcement: a wave file's path, or sound the host made itself.
-using Sound = std::variant<std::string, Samples>;
-
 /// Plays sounds one after another and returns when the last has played. A file that cannot be
 /// played (missing, unreadable, not a wave file, an empty path) is replaced by the alert sound,
 /// and playing goes on with the next one. Used by one thread at a time; the stop flag may be set

@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Announcer.h"
+
 #include <optional>
 #include <string>
 
 namespace tavrix {
-
-/// One look at the station through its rig.
-struct StationReading
-{
-    /// The rig is on the air (the operator's own transmission, when the host has not keyed it).
-    bool transmitting = false;
-    /// The squelch is open: someone is on the channel. Nothing when the rig does not tell.
-    std::optional<bool> channelBusy;
-};
 
 /// Keys and unkeys the station's transmitter for an announcement, and reads the rig between
 /// announcements. One thread at a time uses a transmitter; the connection behind it opens at the

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Announcer.h"
+#include "CwSynth.h"
+#include "HostSettings.h"
+#include "IdCycle.h"
+#include "IdSchedule.h"
+#include "KeyingPlan.h"
+#include "SettingsFile.h"
+#include "StationSettings.h"
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tavrix {
+
+/// The host without its window: the ID cycle and the schedule of identifications, the station's
+/// stored settings, the announcement under way, its line in the log and what went wrong. The
+/// window hands each command, tick and reading of the rig to it, then shows what it says.
+class StationIdentifier
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// `executableDirectory` ends with "/": the settings file, the log and the letter sounds
+    /// live there. Announcements go to `announcer`, which reports back through finished() and
+    /// reading().
+    StationIdentifier(std::string executableDirectory, Announcer& announcer);
+
+    /// Told as they happen, besides what the window reads back after each call.
+    /// The seconds left before an identification, once as they reach the warning's.
+    std::function<void(int secondsLeft)> warned;
+    /// A test's sound did not go out: the operator asked, and is answered.
+    std::function<void(const std::string& error)> testFailed;
+
+    const IdCycle& cycle() const { return m_cycle; }
+    const std::string& callSign() const { return m_callSign; }
+    const std::string& executableDirectory() const { return m_executableDirectory; }
+    SettingsFile& settings() { return m_settings; }
+    const SoundOutput& output() const { return m_output; }
+    const TransmitterSettings& keying() const { return m_keying; }
+    const std::optional<CwStyle>& cwStyle() const { return m_cwStyle; }
+    bool hasWaveFile() const { return !m_waveFile.empty(); }
+    /// True from the start of an announcement until it has played or been stopped.
+    bool isAnnouncing() const { return m_announcement != 0; }
+    /// Activity mode can be chosen: a rig tells when the station transmits.
+    bool activityAvailable() const { return m_keying.readsRig(); }
+    /// Activity mode is chosen and runs.
+    bool activity() const { return m_schedule.activity(); }
+
+    // Start-up, in two steps around what the window shows of the stored place and font: an
+    // error in between leaves the second undone.
+    /// The call sign, the station's settings, the interval and whether the ID is on.
+    void startUp(const HostSettings& stored);
+    /// The sound type, the wave file, and the count aligned to the clock.
+    void finishStartUp(const HostSettings& stored);
+
+    // The operator's commands; each stores at once what it changes, except the choices that
+    // close() stores.
+    void turnOn();
+    void turnOff();
+    /// If the ID is off, turns it on; if on, counts again from 0.
+    void reset();
+    void chooseInterval(Interval interval);
+    /// The beacon dialog's OK.
+    void acceptBeaconTime(int seconds);
+    void chooseActivity(bool activity);
+    void chooseSoundType(SoundType type) { m_cycle.setSoundType(type); }
+    void chooseWaveFile(const std::string& path);
+    /// Takes the call sign as stored now (another program may have changed it) and returns it.
+    const std::string& reloadCallSign();
+    void changeCallSign(const std::string& callSign);
+    /// What the beacon dialog proposes: the stored time, or 20 when none is stored.
+    int beaconTimeToPropose() const;
+    void chooseOutput(const SoundOutput& output);
+    void chooseKeying(const TransmitterSettings& keying);
+    void chooseCwStyle(const std::optional<CwStyle>& style);
+    /// Plays the call sign now; a new test replaces whatever plays.
+    void testSound();
+    /// Stops what plays and stores the choices and the window's place.
+    void close(int top, int left);
+
+    // What the host hears.
+    /// One tick of `timer`.
+    void tick(IntervalTimer timer);
+    /// One reading of the rig, or `problem` why there was none. True when the fault shown for
+    /// the rig has changed.
+    bool reading(const StationReading& reading, const std::string& problem);
+    /// Announcement `number` has ended, played or stopped.
+    void finished(int number, const AnnouncementReport& report);
+
+    // What the window shows.
+    struct Progress
+    {
+        int maximum = 1;
+        int value = 0;
+    };
+    Progress progress() const;
+    /// The title bar: the ID's state, then any fault.
+    std::string title() const;
+    /// For the tray's tooltip: when the next identification comes; empty when none is coming.
+    std::string nextIdentification() const;
+    /// What went wrong with the last announcement (its sound, its keying, its log line) and
+    /// with reading the rig; empty when nothing did.
+    std::string faultLine() const;
+    /// What went wrong with the last announcement only.
+    const std::string& announcementFault() const { return m_announcementFault; }
+
+private:
+    /// An identification for `reason`, or with none a test; `channel` says how the channel was
+    /// when it began, for the log.
+    void startAnnouncement(std::optional<IdPolicy::Reason> reason, std::string channel = "clear");
+    /// Cuts the announcement that plays short; the cycle goes on as the command that stopped it
+    /// says.
+    void stopAnnouncement();
+    void startIfDue(const std::optional<IdSchedule::Due>& due);
+    /// Starts the schedule afresh from the settings, and tells the announcer which rig to read
+    /// while the ID is on.
+    void restartSchedule();
+    /// With identifications aligned to the clock, the count goes on from the time past the
+    /// interval's last whole multiple since the hour.
+    void alignCount();
+    /// Writes the announcement's line to the log; why it could not, or nothing.
+    std::string logAnnouncement(const AnnouncementReport& report) const;
+
+    std::string m_executableDirectory;
+    SettingsFile m_settings;
+    Announcer& m_announcer;
+    IdCycle m_cycle;
+    IdSchedule m_schedule{m_cycle};
+
+    std::string m_callSign;
+    std::string m_waveFile;
+    SoundOutput m_output;
+    TransmitterSettings m_keying;
+    std::optional<CwStyle> m_cwStyle;
+    IdentificationSettings m_identification;
+
+    // The announcement under way.
+    int m_announcement = 0; ///< the announcer's number for it, or 0
+    std::optional<IdPolicy::Reason> m_reason; ///< why; nothing for a test
+    Clock::time_point m_started;
+    std::time_t m_startedAt = 0; ///< the wall clock's time, for the log
+    std::string m_channel;
+    /// A tick that fell due while the announcement played: it counts once, as soon as it ends.
+    IntervalTimer m_missedTick = IntervalTimer::None;
+
+    std::string m_announcementFault;
+    std::string m_rigFault; ///< why the rig could not be read, until it can again
+};
+
+} // namespace tavrix
