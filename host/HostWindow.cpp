@@ -3,6 +3,7 @@
 
 #include "AboutDialog.h"
 #include "BeaconTimeDialog.h"
+#include "CallSignLabel.h"
 #include "CallSignPrompt.h"
 #include "PreciseTicker.h"
 #include "ProgramItems.h"
@@ -11,6 +12,7 @@
 #include "SoundDeviceDialog.h"
 #include "TransmitterDialog.h"
 #include "TrayIcon.h"
+#include "audio/TestTone.h"
 #include "core/HostSettings.h"
 #include "core/IdLog.h"
 #include "suite/Dialogs.h"
@@ -21,14 +23,12 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <thread>
 #include <utility>
 
 namespace tavrix {
@@ -36,21 +36,6 @@ namespace tavrix {
 using namespace std::chrono_literals;
 
 namespace {
-
-/// Plays a dialog's Test sound on `output`. It plays on a thread of its own while the window goes
-/// on answering; the dialog's Test button stays off until it ends.
-std::optional<std::string> playForADialog(SoundPlayer& player, Samples sound, const SoundOutput& output)
-{
-    std::optional<std::string> fault;
-    QEventLoop waiting;
-    std::thread tone([&] {
-        fault = player.play({std::move(sound)}, {output});
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    waiting.exec();
-    tone.join();
-    return fault;
-}
 
 /// Without a way to key the transmitter, nothing is keyed.
 AnnouncementRunner::TransmitterFactory orKeyingNothing(AnnouncementRunner::TransmitterFactory makeTransmitter)
@@ -99,13 +84,8 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
     panel->setFixedSize(290, 98);
     setCentralWidget(panel);
 
-    callSignLabel = new QLabel(panel);
-    callSignLabel->setObjectName(QStringLiteral("callSignLabel"));
+    callSignLabel = new CallSignLabel(panel);
     callSignLabel->setGeometry(9, 9, 272, 64);
-    callSignLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(36);
-    callSignLabel->setFont(font);
 
     progressBar = new QProgressBar(panel);
     progressBar->setObjectName(QStringLiteral("progressBar"));
@@ -291,37 +271,13 @@ bool HostWindow::startUp()
         showCycle();
         showStateLine();
         ui::moveToStoredPlace(this, stored.left, stored.top);
-        applyStoredFont(stored.font);
+        callSignLabel->applyStored(stored.font);
         m_station.finishStartUp(stored);
         showCycle();
         showStateLine();
         callSignLabel->setText(QString::fromStdString(m_station.callSign()));
     });
     return keepRunning;
-}
-
-void HostWindow::applyStoredFont(const CallSignFont& stored)
-{
-    QFont font = callSignLabel->font();
-    if (stored.color) {
-        QPalette palette = callSignLabel->palette();
-        palette.setColor(QPalette::WindowText,
-                         QColor(stored.color->red, stored.color->green, stored.color->blue));
-        callSignLabel->setPalette(palette);
-    }
-    if (stored.size.unit == FontSize::Unit::Points)
-        font.setPointSize(stored.size.value);
-    else if (stored.size.unit == FontSize::Unit::Pixels)
-        font.setPixelSize(stored.size.value);
-    font.setFamily(QString::fromStdString(stored.family));
-    callSignLabel->setFont(font);
-    // A style text that cannot be read is reported with the font shown as far as it got.
-    const FontStyles styles = textToStyleSet(stored.styleText);
-    font.setBold(styles.bold);
-    font.setItalic(styles.italic);
-    font.setUnderline(styles.underline);
-    font.setStrikeOut(styles.strikeOut);
-    callSignLabel->setFont(font);
 }
 
 void HostWindow::closeEvent(QCloseEvent* event)
@@ -422,26 +378,15 @@ void HostWindow::changeCallSign()
     m_station.changeCallSign(*chosen);
 }
 
-void HostWindow::showFont(const QFont& font, const QColor& color)
-{
-    callSignLabel->setFont(font);
-    QPalette palette = callSignLabel->palette();
-    palette.setColor(QPalette::WindowText, color);
-    callSignLabel->setPalette(palette);
-}
-
 void HostWindow::selectFont()
 {
-    const ui::Dialogs::FontChoice current{callSignLabel->font(),
-                                          callSignLabel->palette().color(QPalette::WindowText)};
     // Apply shows the font on the call sign and stores nothing.
-    const auto chosen =
-        ui::dialogs().chooseFont(this, current, [this](const ui::Dialogs::FontChoice& choice) {
-            showFont(choice.font, choice.color);
-        });
+    const auto chosen = ui::dialogs().chooseFont(this, callSignLabel->look(), [this](const ui::Dialogs::FontChoice& look) {
+        callSignLabel->showLook(look);
+    });
     if (!chosen)
         return;
-    showFont(chosen->font, chosen->color);
+    callSignLabel->showLook(*chosen);
     const QFont& font = chosen->font;
     HostSettings::writeFont(m_station.settings(), font.family().toStdString(),
                             storedFontSize(font.pointSize(), font.pixelSize()),
@@ -453,7 +398,7 @@ void HostWindow::chooseSoundDevice()
 {
     SoundDeviceDialog dialog(
         m_station.output(), soundDevices(),
-        [this](const SoundOutput& output) { return playForADialog(m_player, makeTone(1000.0, 600ms), output); },
+        [this](const SoundOutput& output) { return playTestSound(m_player, makeTone(1000.0, 600ms), output); },
         this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -474,7 +419,7 @@ void HostWindow::chooseCwStyle()
     CwDialog dialog(
         m_station.cwStyle(),
         [this](const CwStyle& style) {
-            return playForADialog(m_player, synthesizeCw(m_station.callSign(), style), m_station.output());
+            return playTestSound(m_player, synthesizeCw(m_station.callSign(), style), m_station.output());
         },
         this);
     if (dialog.exec() != QDialog::Accepted)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CallSignLabel.h"
 #include "audio/AnnouncementRunner.h"
 #include "audio/SoundPlayer.h"
 #include "core/StationIdentifier.h"
@@ -9,13 +10,11 @@
 #include <string>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QProgressBar;
 
 namespace tavrix {
 
-struct CallSignFont;
 class AboutDialog;
 class BeaconTimeDialog;
 class PreciseTicker;
@@ -46,7 +45,7 @@ public:
     /// What went wrong with the last announcement's sound, keying or log line; empty when it went out.
     QString stationFault() const;
 
-    QLabel* callSignLabel = nullptr;
+    CallSignLabel* callSignLabel = nullptr;
     QProgressBar* progressBar = nullptr;
     QAction *onAction = nullptr, *offAction = nullptr;
     QAction *userDefinedAction = nullptr, *tenMinutesAction = nullptr, *activityAction = nullptr;
@@ -103,8 +102,6 @@ private:
     /// Runs a command; whatever it raises goes to the error box, and the menus then show the
     /// choices as they are (a radio item Qt checked by itself is put right).
     void run(void (HostWindow::*command)());
-    void applyStoredFont(const CallSignFont& font);
-    void showFont(const QFont& font, const QColor& color);
     void setSoundType(SoundType type);
     void onTick(IntervalTimer timer);
     void onStationRead(const StationReading& reading, const QString& problem);
