@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The host's model without its window: the announcement under way and the ticks that fall while
+// it plays, the report of one that was stopped, its line in the log, and the faults it shows.
+#include "core/IdLog.h"
+#include "core/StationIdentifier.h"
+#include "tests/support/Files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace tavrix;
+
+namespace {
+
+/// Takes announcements without playing them; the test says when each has ended.
+struct FakeAnnouncer : Announcer
+{
+    std::vector<Announcement> started;
+    int stops = 0;
+    std::optional<TransmitterSettings> watched;
+
+    int start(Announcement announcement) override
+    {
+        started.push_back(std::move(announcement));
+        return static_cast<int>(started.size());
+    }
+    void stop() override { ++stops; }
+    void watch(std::optional<TransmitterSettings> station) override { watched = std::move(station); }
+};
+
+class StationIdentifierTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    /// A station started from `settings`, its ID on with a beacon time of 3 seconds.
+    StationIdentifier& start(const std::string& settings = "")
+    {
+        test::writeFile(folder + "tavrix.ini",
+                        "[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=3\n" + settings);
+        station = std::make_unique<StationIdentifier>(folder, announcer);
+        station->warned = [this](int seconds) { warnings.push_back(seconds); };
+        station->testFailed = [this](const std::string& error) { testFailures.push_back(error); };
+        const HostSettings stored = HostSettings::read(station->settings());
+        station->startUp(stored);
+        station->finishStartUp(stored);
+        return *station;
+    }
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            station->tick(IntervalTimer::Beacon);
+    }
+    std::string log() const { return test::readFile(folder + std::string(idlog::kFileName)); }
+
+    std::string folder = test::makeTempFolder("station-identifier");
+    FakeAnnouncer announcer;
+    std::unique_ptr<StationIdentifier> station;
+    std::vector<int> warnings;
+    std::vector<std::string> testFailures;
+};
+
+TEST_F(StationIdentifierTest, ATickWhileAnAnnouncementPlaysCountsOnceWhenItEnds)
+{
+    StationIdentifier& station = start();
+    ticks(3);
+    ASSERT_EQ(announcer.started.size(), 1u);
+    EXPECT_EQ(announcer.started[0].sounds.size(), 4u) << "one sound per letter of Q1AB";
+    EXPECT_EQ(std::get<std::string>(announcer.started[0].sounds[0]), folder + "wav_v/QV.wav");
+    EXPECT_EQ(station.nextIdentification(), "Identifying now");
+
+    const int count = station.cycle().tickCount();
+    ticks(5);
+    EXPECT_EQ(station.cycle().tickCount(), count) << "the count stands still while it plays";
+    station.finished(1, {});
+    EXPECT_FALSE(station.isAnnouncing());
+    EXPECT_EQ(station.cycle().tickCount(), 1) << "five ticks missed, one counted";
+    ticks(1);
+    EXPECT_EQ(announcer.started.size(), 1u);
+    ticks(1);
+    EXPECT_EQ(announcer.started.size(), 2u) << "the interval kept from the first one's start";
+}
+
+TEST_F(StationIdentifierTest, WhatAStoppedAnnouncementReportsLaterChangesNothing)
+{
+    StationIdentifier& station = start();
+    ticks(3);
+    ticks(1); // missed while it plays
+    station.reset();
+    EXPECT_EQ(announcer.stops, 1);
+    AnnouncementReport stopped;
+    stopped.stopped = true;
+    stopped.soundError = "Cut short";
+    station.finished(1, stopped);
+    EXPECT_EQ(station.faultLine(), "");
+    EXPECT_EQ(log(), "") << "no line for an announcement the command took back";
+    ticks(2);
+    EXPECT_EQ(announcer.started.size(), 1u) << "the tick missed went with it";
+    ticks(1);
+    EXPECT_EQ(announcer.started.size(), 2u);
+}
+
+TEST_F(StationIdentifierTest, EachAnnouncementIsLoggedAndItsFaultsShown)
+{
+    StationIdentifier& station = start("Sound_Type=CC\n");
+    ticks(3);
+    AnnouncementReport report;
+    report.keying = AnnouncementReport::Keying::Failed;
+    report.keyingError = "rigctld does not answer";
+    station.finished(1, report);
+    EXPECT_NE(log().find(",Q1AB,CW,interval,failed: rigctld does not answer,clear\n"), std::string::npos) << log();
+    EXPECT_EQ(station.faultLine(), "Keying failed: rigctld does not answer");
+    EXPECT_EQ(station.title(), station.cycle().stateLine() + " - Keying failed: rigctld does not answer");
+    EXPECT_TRUE(testFailures.empty()) << "during the cycle the title says it, without a box";
+
+    // The next one goes out: its faults go with the last one's.
+    station.testSound();
+    AnnouncementReport silent;
+    silent.soundError = "No sound device";
+    station.finished(2, silent);
+    EXPECT_NE(log().find(",Q1AB,CW,test,none,clear\n"), std::string::npos) << log();
+    EXPECT_EQ(station.faultLine(), "No sound device");
+    EXPECT_EQ(testFailures, std::vector<std::string>{"No sound device"}) << "a test is answered";
+
+    // A log that cannot be written is one more fault, never a lost identification.
+    std::filesystem::remove(folder + std::string(idlog::kFileName));
+    std::filesystem::create_directory(folder + std::string(idlog::kFileName));
+    station.testSound();
+    station.finished(3, {});
+    EXPECT_FALSE(station.faultLine().empty());
+    EXPECT_FALSE(station.isAnnouncing());
+}
+
+TEST_F(StationIdentifierTest, ATestCuttingAnIdentificationShortCountsItGiven)
+{
+    StationIdentifier& station = start();
+    ticks(3);
+    station.testSound();
+    EXPECT_EQ(announcer.started.size(), 2u);
+    station.finished(1, {}); // the cut identification's late report
+    EXPECT_TRUE(station.isAnnouncing()) << "the test still plays";
+    station.finished(2, {});
+    ticks(2);
+    EXPECT_EQ(announcer.started.size(), 2u);
+    ticks(1);
+    EXPECT_EQ(announcer.started.size(), 3u) << "a full interval after the cut one";
+}
+
+TEST_F(StationIdentifierTest, TheRigIsReadOnlyWhileTheIdIsOnAndItsFaultLastsUntilTheNextReading)
+{
+    StationIdentifier& station = start("PTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:4532\n");
+    const TransmitterSettings rig = station.keying();
+    ASSERT_TRUE(announcer.watched);
+    EXPECT_EQ(*announcer.watched, rig);
+
+    EXPECT_TRUE(station.reading({}, "Connection refused"));
+    EXPECT_FALSE(station.reading({}, "Connection refused")) << "the same fault is shown already";
+    EXPECT_EQ(station.faultLine(), "Reading the rig failed: Connection refused");
+    EXPECT_TRUE(station.reading({}, ""));
+    EXPECT_EQ(station.faultLine(), "");
+
+    station.reading({}, "Connection refused");
+    station.chooseKeying(TransmitterSettings{});
+    EXPECT_EQ(station.faultLine(), "") << "a rig no longer read has no fault";
+    EXPECT_FALSE(announcer.watched);
+    EXPECT_FALSE(station.activityAvailable());
+
+    station.chooseKeying(rig);
+    EXPECT_EQ(announcer.watched, rig);
+    station.turnOff();
+    EXPECT_FALSE(announcer.watched);
+    EXPECT_FALSE(station.reading({}, "Connection refused")) << "nothing is read while off";
+    EXPECT_EQ(station.faultLine(), "");
+}
+
+TEST_F(StationIdentifierTest, StoredActivityModeNeedsARig)
+{
+    EXPECT_FALSE(start("ID_Mode=Activity\n").activity());
+    StationIdentifier& withRig = start("ID_Mode=Activity\nRig_Model=2\nRig_Port=127.0.0.1:4532\n");
+    EXPECT_TRUE(withRig.activity());
+    EXPECT_EQ(withRig.nextIdentification(), "Next ID: idle, until the station transmits");
+    ticks(30);
+    EXPECT_TRUE(announcer.started.empty()) << "silent while the station is idle";
+}
+
+} // namespace
