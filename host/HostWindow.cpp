@@ -24,7 +24,6 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QSystemTrayIcon>
