@@ -5,22 +5,12 @@
 // the ID on the sink's recording. The yardstick, in the same batch: the bench itself, knowing at
 // once, opens the device and plays a tone after the same lead.
 // Usage: activity_reaction_bench [rounds]
-#include "audio/AlsaPlayer.h"
-#include "core/Samples.h"
-#include "tests/support/DummyRig.h"
-#include "tests/support/Files.h"
-#include "tests/support/KeyingTiming.h"
-#include "tests/support/PulseNullSink.h"
-#include "tests/support/ToneAnalysis.h"
+#include "OnAirStation.h"
 #include "tests/support/WindowSearch.h"
-#include "tests/support/XvfbServer.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
-namespace fs = std::filesystem;
 using namespace tavrix::test;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -38,38 +28,20 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    constexpr int kRate = 22050, kLeadMs = 200;
-    XvfbServer x;
-    PulseNullSink sink;
-    DummyRig rig;
-    if (!x.running() || !sink.running() || !rig.running()) {
-        std::fprintf(stderr, "needs Xvfb, PulseAudio and rigctld\n");
+    constexpr int kLeadMs = 200;
+    tavrix::bench::OnAirStation station;
+    if (!station.running())
         return 1;
-    }
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    const std::string dir = makeTempFolder("tavrix-activity-bench");
-    fs::copy_file(TAVRIX_EXE, dir + "tavrix");
-    fs::create_directory(dir + "wav_c");
-    writeTone(dir + "wav_c/EC.wav", 0.3, 700);
     // A one-second interval: each transmission below outlasts it, so the ID is due while the
     // operator talks and goes out as soon as the transmission ends.
-    std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=E\nTimer=On\nBeacon=On\nBeacon-Time=1\nSound_Type=CC\n"
-                                         "ID_Mode=Activity\nQuiet_Time=3600\nPTT_Method=CAT\nRig_Model=2\nRig_Port="
-                                      << rig.address() << "\nPTT_Lead=" << kLeadMs << "\nPTT_Tail=100\n";
-
-    const std::string capture = dir + "capture.raw";
-    sink.startRecording(capture, kRate);
-    tavrix::AlsaPlayer player(dir + "alert.wav");
-    if (!recordingHasBegun(capture)) {
-        std::fprintf(stderr, "the recorder did not start\n");
+    station.makeHost("tavrix-activity-bench", "E", kLeadMs, 100, "ID_Mode=Activity\nQuiet_Time=3600\n");
+    if (!station.startRecording())
         return 1;
-    }
-    const auto markerPlayed = Clock::now() + 100ms;
-    player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {{}, markerPlayed});
+    DummyRig& rig = station.rig;
 
     std::vector<Clock::time_point> transmissionEnds, yardstickStarts;
     {
-        Process host({dir + "tavrix"}, dir);
+        Process host({station.dir + "tavrix"}, station.dir);
         waitFor([] { return findWindow(kHostWindow).has_value(); }, 30);
         std::this_thread::sleep_for(1s);
         for (int round = 0; round < rounds; ++round) {
@@ -83,22 +55,20 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(500ms);
             const auto decided = Clock::now();
             yardstickStarts.push_back(decided);
-            player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {{}, decided + std::chrono::milliseconds(kLeadMs)});
+            station.playTone(decided + std::chrono::milliseconds(kLeadMs));
             std::this_thread::sleep_for(500ms);
         }
         closeWindow(windowId(kHostWindow));
         host.wait(10);
     }
-    sink.stopRecording();
-
-    const auto heard = soundingStretches(readSamples(capture), kRate, 0.05);
+    const auto heard = soundingStretches(station.recording(), station.kRate, 0.05);
     if (heard.empty()) {
         std::fprintf(stderr, "nothing was heard\n");
         return 1;
     }
     // The marker ties the recording to the clock.
     auto clockAt = [&](double second) {
-        return markerPlayed + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(second - heard[0].first));
+        return station.markerPlayed + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(second - heard[0].first));
     };
     auto firstSoundAfter = [&](Clock::time_point when) -> double {
         for (const auto& [from, to] : heard)
@@ -125,6 +95,5 @@ int main(int argc, char** argv)
     std::printf("median: reaction %.1f ms (%.1f ms beyond the lead), yardstick %.1f ms, ratio %.2f\n", reaction,
                 reaction - kLeadMs, yardstick, reaction / yardstick);
     std::printf("worst reaction %.1f ms\n", *std::max_element(reactions.begin(), reactions.end()));
-    fs::remove_all(dir);
     return 0;
 }

@@ -4,59 +4,29 @@
 // on a private X server and a sound server that plays in real time. The PTT is read back as
 // fast as rigctld answers; the sound is timed on the sink's recording.
 // Usage: keying_bench [announcements]
-#include "audio/AlsaPlayer.h"
-#include "core/Samples.h"
-#include "tests/support/DummyRig.h"
-#include "tests/support/Files.h"
-#include "tests/support/KeyingTiming.h"
-#include "tests/support/PulseNullSink.h"
-#include "tests/support/ToneAnalysis.h"
+#include "OnAirStation.h"
 #include "tests/support/WindowSearch.h"
-#include "tests/support/XvfbServer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
-namespace fs = std::filesystem;
 using namespace tavrix::test;
 using namespace std::chrono_literals;
 
 int main(int argc, char** argv)
 {
     const std::size_t wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    constexpr int kRate = 22050, kLeadMs = 200, kTailMs = 100;
-    XvfbServer x;
-    PulseNullSink sink;
-    DummyRig rig;
-    if (!x.running() || !sink.running() || !rig.running()) {
-        std::fprintf(stderr, "needs Xvfb, PulseAudio and rigctld\n");
+    constexpr int kLeadMs = 200, kTailMs = 100;
+    tavrix::bench::OnAirStation station;
+    if (!station.running())
         return 1;
-    }
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    const std::string dir = makeTempFolder("tavrix-keying-bench");
-    fs::copy_file(TAVRIX_EXE, dir + "tavrix");
-    fs::create_directory(dir + "wav_c");
-    writeTone(dir + "wav_c/EC.wav", 0.3, 700);
-    writeTone(dir + "wav_c/TC.wav", 0.3, 900);
-    std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=ET\nTimer=On\nBeacon=On\nBeacon-Time=1\nSound_Type=CC\n"
-                                         "PTT_Method=CAT\nRig_Model=2\nRig_Port="
-                                      << rig.address() << "\nPTT_Lead=" << kLeadMs << "\nPTT_Tail=" << kTailMs << "\n";
-
-    const std::string capture = dir + "capture.raw";
-    sink.startRecording(capture, kRate);
-    PttWatch ptt(rig);
-    tavrix::AlsaPlayer player(dir + "alert.wav");
-    if (!recordingHasBegun(capture)) {
-        std::fprintf(stderr, "the recorder did not start\n");
+    station.makeHost("tavrix-keying-bench", "ET", kLeadMs, kTailMs);
+    PttWatch ptt(station.rig);
+    if (!station.startRecording())
         return 1;
-    }
-    const auto markerPlayed = PttWatch::Clock::now() + 100ms;
-    player.play({tavrix::makeTone(1500, 100ms, 0.5, kRate)}, {{}, markerPlayed});
     {
-        Process host({dir + "tavrix"}, dir);
+        Process host({station.dir + "tavrix"}, station.dir);
         // One more than asked for: the first keying opens the connection, while rigctld answers
         // no reads, and is not timed.
         waitFor([&] { return ptt.changes().size() >= 2 * (wanted + 1); }, 3.0 * double(wanted) + 30);
@@ -64,9 +34,7 @@ int main(int argc, char** argv)
         closeWindow(windowId(kHostWindow));
         host.wait(10);
     }
-    sink.stopRecording();
-
-    auto framed = framings(ptt.changes(), soundingStretches(readSamples(capture), kRate), markerPlayed);
+    auto framed = framings(ptt.changes(), soundingStretches(station.recording(), station.kRate), station.markerPlayed);
     if (framed.size() > 1)
         framed.erase(framed.begin());
     framed.resize(std::min(framed.size(), wanted)); // the last may have been cut by the close
@@ -87,6 +55,5 @@ int main(int argc, char** argv)
     std::printf("%zu announcements, lead %d ms, tail %d ms\n", framed.size(), kLeadMs, kTailMs);
     std::printf("lead error: mean %+6.1f ms   worst %5.1f ms\n", leadSum / n, leadWorst);
     std::printf("tail error: mean %+6.1f ms   worst %5.1f ms\n", tailSum / n, tailWorst);
-    fs::remove_all(dir);
     return 0;
 }
