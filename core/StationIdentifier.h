@@ -31,7 +31,7 @@ public:
     /// reading().
     StationIdentifier(std::string executableDirectory, Announcer& announcer);
 
-    /// Told as they happen, besides what the window reads back after each call.
+    // Told as they happen, besides what the window reads back after each call.
     /// The seconds left before an identification, once as they reach the warning's.
     std::function<void(int secondsLeft)> warned;
     /// A test's sound did not go out: the operator asked, and is answered.
