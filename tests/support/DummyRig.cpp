@@ -147,11 +147,9 @@ bool DummyRig::startOn(int port)
     if (port == 0)
         return false;
     m_port = port;
-    // -P RIG: without it hamlib 4.5's dummy has no PTT to key. setpriv has it killed with the
-    // test's thread, should the test die before its destructor runs (a sanitiser's abort).
-    m_process = std::make_unique<Process>(std::vector<std::string>{"setpriv", "--pdeathsig", "KILL", "--",
-                                                                   "rigctld", "-m", "1", "-P", "RIG", "-T",
-                                                                   "127.0.0.1", "-t", std::to_string(port)},
+    // -P RIG: without it hamlib 4.5's dummy has no PTT to key.
+    m_process = std::make_unique<Process>(std::vector<std::string>{"rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1",
+                                                                   "-t", std::to_string(port)},
                                           ".", "/dev/null");
     const bool answers =
         waitFor([&] { return !m_process->running() || isKeyed().has_value(); }, 10) && m_process->running();

@@ -26,21 +26,21 @@ PulseNullSink::PulseNullSink()
     m_runtimeDir = pattern;
     ::setenv("XDG_RUNTIME_DIR", m_runtimeDir.c_str(), 1);
     ::unsetenv("PULSE_SERVER");
-    // norewinds=1: without it every new stream stalls a second or two at its start.
-    if (!runProgram({"pulseaudio", "--daemonize=yes", "--system=false", "--exit-idle-time=-1", "-n", "--disallow-exit",
-              "--use-pid-file=yes", "--log-target=file:" + m_runtimeDir + "/pulse.log",
-              "--load=module-null-sink sink_name=test norewinds=1 rate=48000",
-              "--load=module-native-protocol-unix auth-anonymous=1"})) {
-        m_why = "pulseaudio did not start (is it installed?)";
-        return;
-    }
-    for (int i = 0; i < 100 && !m_running; ++i) {
+    // In the foreground, as a child of the test that dies with it. norewinds=1: without it every
+    // new stream stalls a second or two at its start.
+    m_server = std::make_unique<Process>(
+        std::vector<std::string>{"pulseaudio", "--daemonize=no", "--system=false", "--exit-idle-time=-1", "-n",
+                                 "--disallow-exit", "--log-target=file:" + m_runtimeDir + "/pulse.log",
+                                 "--load=module-null-sink sink_name=test norewinds=1 rate=48000",
+                                 "--load=module-native-protocol-unix auth-anonymous=1"},
+        ".", "/dev/null");
+    for (int i = 0; i < 100 && !m_running && m_server->running(); ++i) {
         m_running = runProgram({"pactl", "info"});
         if (!m_running)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!m_running) {
-        m_why = "pulseaudio does not answer";
+        m_why = m_server->running() ? "pulseaudio does not answer" : "pulseaudio did not start (is it installed?)";
         return;
     }
     runProgram({"pactl", "set-default-sink", "test"});
@@ -49,13 +49,10 @@ PulseNullSink::PulseNullSink()
 PulseNullSink::~PulseNullSink()
 {
     stopRecording();
-    // By its own pid file, never by name: other servers on this machine are not ours.
-    std::ifstream pidFile(m_runtimeDir + "/pulse/pid");
-    pid_t pid = 0;
-    if (pidFile >> pid && pid > 0) {
-        ::kill(pid, SIGTERM);
-        for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (m_server) {
+        ::kill(m_server->pid(), SIGTERM);
+        m_server->wait(2);
+        m_server.reset();
     }
     if (!m_runtimeDir.empty()) {
         std::error_code ignored;

@@ -10,7 +10,8 @@ class Process;
 
 /// A private PulseAudio server with one null sink, "test", that plays in real time and can be
 /// recorded from "test.monitor". ALSA's default device reaches it through the pulse plugin, as
-/// long as this process keeps the XDG_RUNTIME_DIR set here. Stopped on destruction.
+/// long as this process keeps the XDG_RUNTIME_DIR set here. Stopped on destruction, or when the
+/// thread that made it ends.
 class PulseNullSink
 {
 public:
@@ -35,6 +36,7 @@ private:
     std::string m_runtimeDir;
     bool m_running = false;
     std::string m_why;
+    std::unique_ptr<Process> m_server;
     std::unique_ptr<Process> m_recorder;
 };
 

@@ -16,8 +16,12 @@ namespace tavrix::test {
 
 namespace {
 
+// Every program a test starts is killed with the thread that started it, should the test die
+// before its destructors run (a sanitiser's abort): nothing is left running, and nothing keeps
+// the test runner's pipe open.
 pid_t spawn(std::vector<std::string> args, posix_spawn_file_actions_t* actions)
 {
+    args.insert(args.begin(), {"setpriv", "--pdeathsig", "KILL", "--"});
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

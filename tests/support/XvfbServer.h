@@ -28,7 +28,8 @@ private:
     std::string m_display;
 };
 
-/// A program started without a shell, with this process's environment.
+/// A program started without a shell, with this process's environment. It is killed when the
+/// thread that started it ends.
 class Process
 {
 public:
