@@ -39,7 +39,7 @@ public:
     explicit LockedLog(const std::string& path) : m_path(path)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            m_fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+            m_fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
             if (m_fd < 0)
                 return;
             if (::flock(m_fd, LOCK_EX) != 0) {
@@ -62,6 +62,14 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     std::uintmax_t size() const { return m_size; }
+
+    /// The file begins with the columns' names as this log writes them.
+    bool hasOurHeader() const
+    {
+        std::string first(kHeader.size() + 1, '\0');
+        const ssize_t read = ::pread(m_fd, first.data(), first.size(), 0);
+        return read == static_cast<ssize_t>(first.size()) && first == std::string(kHeader) + "\n";
+    }
 
     bool write(const std::string& text)
     {
@@ -96,7 +104,7 @@ std::string utcText(std::time_t time)
 std::string line(const IdLogEntry& entry)
 {
     return utcText(entry.time) + "," + field(entry.callSign) + "," + field(entry.sound) + "," + field(entry.reason) +
-           "," + field(entry.keying) + "," + field(entry.channel) + "\n";
+           "," + field(entry.keying) + "," + field(entry.channel) + "," + field(entry.outcome) + "\n";
 }
 
 std::optional<IdLogEntry> parse(std::string_view text)
@@ -122,7 +130,10 @@ std::optional<IdLogEntry> parse(std::string_view text)
             fields.back() += c;
         }
     }
-    if (fields.size() != 6)
+    // Six fields: a line from before the outcome was kept.
+    if (fields.size() == 6)
+        fields.emplace_back();
+    if (fields.size() != 7)
         return std::nullopt;
     std::tm parts{};
     char zone = 0;
@@ -132,7 +143,7 @@ std::optional<IdLogEntry> parse(std::string_view text)
         return std::nullopt;
     parts.tm_year -= 1900;
     parts.tm_mon -= 1;
-    return IdLogEntry{timegm(&parts), fields[1], fields[2], fields[3], fields[4], fields[5]};
+    return IdLogEntry{timegm(&parts), fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
 }
 
 void append(const std::string& path, const IdLogEntry& entry)
@@ -142,7 +153,7 @@ void append(const std::string& path, const IdLogEntry& entry)
     auto log = std::make_unique<LockedLog>(path);
     if (!log->isOpen())
         throw refused;
-    if (log->size() > 0 && log->size() + text.size() > kLargestFile) {
+    if (log->size() > 0 && (log->size() + text.size() > kLargestFile || !log->hasOurHeader())) {
         // Moved aside under the lock; the next writer finds the new file by its name.
         if (std::rename(path.c_str(), (path + ".1").c_str()) != 0)
             throw refused;

@@ -19,16 +19,20 @@ struct IdLogEntry
     std::string reason;    ///< "interval", "closing" or "test"
     std::string keying;    ///< "none", "keyed" or "failed: <short reason>"
     std::string channel;   ///< "clear", "waited <s>s" or "busy"
+    /// "played", or "failed: <short reason>" when the sound did not go out; empty in lines
+    /// written before the log kept it.
+    std::string outcome;
 };
 
 /// The log of every identification, `tavrix-id.log` beside the settings file: comma-separated
 /// lines under a first line that names the columns. Each line goes to the file in one append,
 /// so that two programs, or a crash, never interleave or tear lines; at 1 MB the file moves to
-/// `tavrix-id.log.1` and a new one begins.
+/// `tavrix-id.log.1` and a new one begins, as it does when the file's first line names other
+/// columns (a log begun before the outcome was kept).
 namespace idlog {
 
 inline constexpr std::string_view kFileName = "tavrix-id.log";
-inline constexpr std::string_view kHeader = "time,call sign,sound,reason,keying,channel";
+inline constexpr std::string_view kHeader = "time,call sign,sound,reason,keying,channel,outcome";
 inline constexpr std::uintmax_t kLargestFile = 1024 * 1024;
 
 /// "2026-12-17T10:20:00Z".

@@ -328,6 +328,7 @@ std::string StationIdentifier::logAnnouncement(const AnnouncementReport& report)
         break;
     }
     entry.channel = m_channel;
+    entry.outcome = report.soundError ? "failed: " + *report.soundError : "played";
     try {
         idlog::append(m_executableDirectory + std::string(idlog::kFileName), entry);
     } catch (const Error& error) {

@@ -53,11 +53,12 @@ IdLogWindow::IdLogWindow(std::string logPath, QWidget* parent)
     setObjectName(QStringLiteral("idLogWindow"));
     setWindowTitle(QStringLiteral("ID Log"));
 
-    logTable = new QTableWidget(0, 6, this);
+    logTable = new QTableWidget(0, 7, this);
     logTable->setObjectName(QStringLiteral("logTable"));
     logTable->setHorizontalHeaderLabels({QStringLiteral("Time (UTC)"), QStringLiteral("Call sign"),
                                          QStringLiteral("Sound"), QStringLiteral("Reason"),
-                                         QStringLiteral("Keying"), QStringLiteral("Channel")});
+                                         QStringLiteral("Keying"), QStringLiteral("Channel"),
+                                         QStringLiteral("Outcome")});
     logTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     logTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     logTable->setWordWrap(false);
@@ -108,9 +109,9 @@ void IdLogWindow::refresh()
     int row = 0;
     for (const IdLogEntry& entry : entries) {
         const std::string* const fields[] = {&entry.callSign, &entry.sound, &entry.reason, &entry.keying,
-                                             &entry.channel};
+                                             &entry.channel, &entry.outcome};
         logTable->setItem(row, 0, new QTableWidgetItem(ui::toQString(idlog::utcText(entry.time))));
-        for (int column = 1; column <= 5; ++column)
+        for (int column = 1; column <= 6; ++column)
             logTable->setItem(row, column, new QTableWidgetItem(ui::toQString(*fields[column - 1])));
         ++row;
     }

@@ -16,13 +16,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const IdLogEntry kEntry{1797502800, "Q1XY", "CW", "interval", "keyed", "waited 12s"};
+const IdLogEntry kEntry{1797502800, "Q1XY", "CW", "interval", "keyed", "waited 12s", "played"};
 
 TEST(IdLog, OneLinePerIdentificationAndBack)
 {
     EXPECT_EQ(idlog::utcText(1797502800), "2026-12-17T10:20:00Z");
-    EXPECT_EQ(idlog::line(kEntry), "2026-12-17T10:20:00Z,Q1XY,CW,interval,keyed,waited 12s\n");
+    EXPECT_EQ(idlog::line(kEntry), "2026-12-17T10:20:00Z,Q1XY,CW,interval,keyed,waited 12s,played\n");
     EXPECT_EQ(idlog::parse(idlog::line(kEntry))->channel, "waited 12s");
+    EXPECT_EQ(idlog::parse(idlog::line(kEntry))->outcome, "played");
+    // A line written before the outcome was kept reads with none.
+    const auto older = idlog::parse("2026-12-17T10:20:00Z,Q1XY,CW,interval,keyed,waited 12s");
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->channel, "waited 12s");
+    EXPECT_EQ(older->outcome, "");
 
     // A reason with a comma, a quote and a line break stays one field of one line.
     IdLogEntry failed = kEntry;
@@ -30,7 +36,7 @@ TEST(IdLog, OneLinePerIdentificationAndBack)
     const std::string text = idlog::line(failed);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
     EXPECT_EQ(text, "2026-12-17T10:20:00Z,Q1XY,CW,interval,"
-                    "\"failed: rigctld at 127.0.0.1:4532 said \"\"no\"\", then hung up\",waited 12s\n");
+                    "\"failed: rigctld at 127.0.0.1:4532 said \"\"no\"\", then hung up\",waited 12s,played\n");
     const auto back = idlog::parse(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->keying, "failed: rigctld at 127.0.0.1:4532 said \"no\", then hung up");
@@ -68,6 +74,24 @@ TEST(IdLog, ANewLogNamesItsColumnsAndAFullOneMovesAside)
     EXPECT_EQ(newestFirst[2].time, kEntry.time);
 
     EXPECT_THROW(idlog::append(dir + "no-such-folder/tavrix-id.log", kEntry), Error);
+    fs::remove_all(dir);
+}
+
+TEST(IdLog, ALogBegunWithOtherColumnsMovesAsideWhole)
+{
+    const std::string dir = test::makeTempFolder("tavrix-idlog");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "tavrix-id.log";
+    const std::string older = "time,call sign,sound,reason,keying,channel\n"
+                              "2026-12-17T10:10:00Z,Q1XY,Voice,interval,none,clear\n";
+    test::writeFile(path, older);
+    idlog::append(path, kEntry);
+    EXPECT_EQ(test::readFile(path + ".1"), older);
+    EXPECT_EQ(test::readFile(path), std::string(idlog::kHeader) + "\n" + idlog::line(kEntry))
+        << "every line under a header that names its columns";
+    const std::vector<IdLogEntry> newestFirst = idlog::readNewestFirst(path);
+    ASSERT_EQ(newestFirst.size(), 2u) << "nothing lost";
+    EXPECT_EQ(newestFirst[1].sound, "Voice");
     fs::remove_all(dir);
 }
 

@@ -109,7 +109,7 @@ TEST_F(StationIdentifierTest, EachAnnouncementIsLoggedAndItsFaultsShown)
     report.keying = AnnouncementReport::Keying::Failed;
     report.keyingError = "rigctld does not answer";
     station.finished(1, report);
-    EXPECT_NE(log().find(",Q1AB,CW,interval,failed: rigctld does not answer,clear\n"), std::string::npos) << log();
+    EXPECT_NE(log().find(",Q1AB,CW,interval,failed: rigctld does not answer,clear,played\n"), std::string::npos) << log();
     EXPECT_EQ(station.faultLine(), "Keying failed: rigctld does not answer");
     EXPECT_EQ(station.title(), station.cycle().stateLine() + " - Keying failed: rigctld does not answer");
     EXPECT_TRUE(testFailures.empty()) << "during the cycle the title says it, without a box";
@@ -119,7 +119,7 @@ TEST_F(StationIdentifierTest, EachAnnouncementIsLoggedAndItsFaultsShown)
     AnnouncementReport silent;
     silent.soundError = "No sound device";
     station.finished(2, silent);
-    EXPECT_NE(log().find(",Q1AB,CW,test,none,clear\n"), std::string::npos) << log();
+    EXPECT_NE(log().find(",Q1AB,CW,test,none,clear,failed: No sound device\n"), std::string::npos) << log();
     EXPECT_EQ(station.faultLine(), "No sound device");
     EXPECT_EQ(testFailures, std::vector<std::string>{"No sound device"}) << "a test is answered";
 

@@ -449,10 +449,11 @@ void HostAnnouncementsTest::everyIdentificationIsLogged()
     QCOMPARE(entries[1].sound, std::string("CW"));
     QCOMPARE(entries[1].callSign, std::string("Q1AB"));
     QCOMPARE(entries[1].channel, std::string("clear"));
+    QCOMPARE(entries[1].outcome, std::string("played"));
     QVERIFY(entries[1].time >= before && entries[1].time <= std::time(nullptr));
     QCOMPARE(entries[0].reason, std::string("interval"));
     QCOMPARE(entries[0].keying, std::string("failed: rigctld at 127.0.0.1:1: connection refused"));
-    QVERIFY(tavrix::test::readFile(folder() + "tavrix-id.log").starts_with("time,call sign,sound,reason,keying,channel\n"));
+    QVERIFY(tavrix::test::readFile(folder() + "tavrix-id.log").starts_with("time,call sign,sound,reason,keying,channel,outcome\n"));
 
     // A tick missed during a test that completes a one-second beacon starts the next
     // identification as the test ends: each is logged as what it was.

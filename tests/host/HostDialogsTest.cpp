@@ -122,10 +122,10 @@ constexpr std::time_t kFirstTime = 1797502800;
 
 /// Three identifications, the oldest first, one of them with a keying fault that needs quotes.
 const std::vector<IdLogEntry> kEntries{
-    {kFirstTime, "Q1XY", "CW", "interval", "keyed", "clear"},
+    {kFirstTime, "Q1XY", "CW", "interval", "keyed", "clear", "played"},
     {kFirstTime + 600, "Q1XY", "Voice", "interval", "failed: rigctld said \"no\", then hung up",
-     "waited 12s"},
-    {kFirstTime + 1200, "Q1XY/P", "File", "closing", "none", "busy"},
+     "waited 12s", "played"},
+    {kFirstTime + 1200, "Q1XY/P", "File", "closing", "none", "busy", "failed: No sound device"},
 };
 
 /// A log in a folder of its own, the first two entries in the file moved aside when it was
@@ -478,25 +478,27 @@ void HostDialogsTest::logShowsNewestFirst()
     QStringList titles;
     for (int column = 0; column < controls.table->columnCount(); ++column)
         titles << controls.table->horizontalHeaderItem(column)->text();
-    QCOMPARE(titles, QStringList({"Time (UTC)", "Call sign", "Sound", "Reason", "Keying", "Channel"}));
+    QCOMPARE(titles, QStringList({"Time (UTC)", "Call sign", "Sound", "Reason", "Keying", "Channel", "Outcome"}));
     QCOMPARE(controls.table->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     // The padding line in the moved-aside file is none of ours and shows nowhere.
     QCOMPARE(controls.table->rowCount(), 3);
     QCOMPARE(controls.row(0),
-             QStringList({"2026-12-17T10:40:00Z", "Q1XY/P", "File", "closing", "none", "busy"}));
+             QStringList({"2026-12-17T10:40:00Z", "Q1XY/P", "File", "closing", "none", "busy",
+                          "failed: No sound device"}));
     QCOMPARE(controls.row(1), QStringList({"2026-12-17T10:30:00Z", "Q1XY", "Voice", "interval",
-                                           "failed: rigctld said \"no\", then hung up", "waited 12s"}));
+                                           "failed: rigctld said \"no\", then hung up", "waited 12s", "played"}));
     QCOMPARE(controls.row(2),
-             QStringList({"2026-12-17T10:20:00Z", "Q1XY", "CW", "interval", "keyed", "clear"}));
+             QStringList({"2026-12-17T10:20:00Z", "Q1XY", "CW", "interval", "keyed", "clear", "played"}));
     QVERIFY(controls.noEntries->isHidden());
 
     // A new identification shows on Refresh, at the top.
-    idlog::append(folder.log, {kFirstTime + 1800, "Q1XY", "CW", "test", "keyed", "clear"});
+    idlog::append(folder.log, {kFirstTime + 1800, "Q1XY", "CW", "test", "keyed", "clear", "played"});
     QCOMPARE(controls.table->rowCount(), 3);
     QTest::mouseClick(controls.refresh, Qt::LeftButton);
     QCOMPARE(controls.table->rowCount(), 4);
-    QCOMPARE(controls.row(0), QStringList({"2026-12-17T10:50:00Z", "Q1XY", "CW", "test", "keyed", "clear"}));
+    QCOMPARE(controls.row(0),
+             QStringList({"2026-12-17T10:50:00Z", "Q1XY", "CW", "test", "keyed", "clear", "played"}));
     QCOMPARE(controls.row(3)[0], QStringLiteral("2026-12-17T10:20:00Z"));
 }
 
@@ -523,7 +525,7 @@ void HostDialogsTest::logEmptyOrMissingSaysSo()
     const LogControls controls(window);
     QVERIFY(controls.found());
     QCOMPARE(controls.table->rowCount(), 0);
-    QCOMPARE(controls.table->columnCount(), 6);
+    QCOMPARE(controls.table->columnCount(), 7);
     QVERIFY(!controls.noEntries->isHidden());
     QCOMPARE(controls.noEntries->text(), QStringLiteral("No identification has been logged yet."));
 
