@@ -58,12 +58,12 @@ public:
         std::filesystem::create_directory(dir + "wav_c");
         for (std::size_t i = 0; i < callSign.size(); ++i)
             test::writeTone(dir + "wav_c/" + callSign[i] + "C.wav", 0.3, 700 + 200 * double(i));
-        std::ofstream(dir + "tavrix.ini") << "[Settings]\nCallSign=" << callSign
-                                          << "\nTimer=On\nBeacon=On\nBeacon-Time=1\nSound_Type=CC\n"
-                                             "PTT_Method=CAT\nRig_Model=2\nRig_Port="
-                                          << rig.address() << "\nPTT_Lead=" << leadMs << "\nPTT_Tail=" << tailMs
-                                          << "\n"
-                                          << more;
+        std::ofstream(dir + "tavrix.ini")
+            << "[Settings]\nCallSign=" << callSign
+            << "\nTimer=On\nBeacon=On\nBeacon-Time=1\nSound_Type=CC\n"
+               "PTT_Method=CAT\nRig_Model=2\nRig_Port="
+            << rig.address() << "\nPTT_Lead=" << leadMs << "\nPTT_Tail=" << tailMs << "\n"
+            << more;
     }
 
     /// Records the sink from now on, and plays a marker that ties the recording to the clock.
@@ -82,7 +82,10 @@ public:
     }
 
     /// A short tone whose first sample goes out at `when`.
-    void playTone(Clock::time_point when) { m_player->play({makeTone(1500, std::chrono::milliseconds(100), 0.5, kRate)}, {{}, when}); }
+    void playTone(Clock::time_point when)
+    {
+        m_player->play({makeTone(1500, std::chrono::milliseconds(100), 0.5, kRate)}, {{}, when});
+    }
 
     /// Ends the recording and returns it.
     std::vector<short> recording()

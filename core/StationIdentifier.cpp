@@ -203,7 +203,8 @@ void StationIdentifier::finished(int number, const AnnouncementReport& report)
     if (!m_reason && report.soundError && testFailed)
         testFailed(*report.soundError);
     // Last: the tick may start the next announcement at once, and this one is told of above.
-    if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None); missed != IntervalTimer::None)
+    if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None);
+        missed != IntervalTimer::None)
         tick(missed);
 }
 
@@ -301,7 +302,8 @@ void StationIdentifier::alignCount()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const int length = m_cycle.runningTimer() == IntervalTimer::Beacon ? m_cycle.beaconTime() : IdCycle::kTenMinutes;
+    const int length =
+        m_cycle.runningTimer() == IntervalTimer::Beacon ? m_cycle.beaconTime() : IdCycle::kTenMinutes;
     m_cycle.countFrom(secondsIntoAlignedInterval(local.tm_min * 60 + local.tm_sec, length));
 }
 
@@ -313,9 +315,7 @@ std::string StationIdentifier::logAnnouncement(const AnnouncementReport& report)
     entry.sound = m_cycle.soundType() == SoundType::Cw     ? "CW"
                   : m_cycle.soundType() == SoundType::File ? "File"
                                                            : "Voice";
-    entry.reason = !m_reason                              ? "test"
-                   : *m_reason == IdPolicy::Reason::Closing ? "closing"
-                                                            : "interval";
+    entry.reason = !m_reason ? "test" : *m_reason == IdPolicy::Reason::Closing ? "closing" : "interval";
     switch (report.keying) {
     case AnnouncementReport::Keying::None:
         entry.keying = "none";

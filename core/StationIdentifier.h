@@ -141,7 +141,7 @@ private:
     IdentificationSettings m_identification;
 
     // The announcement under way.
-    int m_announcement = 0; ///< the announcer's number for it, or 0
+    int m_announcement = 0;                   ///< the announcer's number for it, or 0
     std::optional<IdPolicy::Reason> m_reason; ///< why; nothing for a test
     Clock::time_point m_started;
     std::time_t m_startedAt = 0; ///< the wall clock's time, for the log

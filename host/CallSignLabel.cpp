@@ -19,7 +19,8 @@ void CallSignLabel::applyStored(const CallSignFont& stored)
     QFont shown = font();
     if (stored.color) {
         QPalette colours = palette();
-        colours.setColor(QPalette::WindowText, QColor(stored.color->red, stored.color->green, stored.color->blue));
+        colours.setColor(QPalette::WindowText,
+                         QColor(stored.color->red, stored.color->green, stored.color->blue));
         setPalette(colours);
     }
     if (stored.size.unit == FontSize::Unit::Points)

@@ -369,7 +369,7 @@ void HostWindow::selectWaveFile()
 
 void HostWindow::changeCallSign()
 {
-    const std::string& stored = m_station.reloadCallSign();
+    const std::string stored = m_station.reloadCallSign();
     const auto chosen = callsignprompt::askChange(this, stored, callSignLabel->text());
     if (!chosen)
         return;

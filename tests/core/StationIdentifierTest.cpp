@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The host's model without its window: the announcement under way and the ticks that fall while
 // it plays, the report of one that was stopped, its line in the log, and the faults it shows.
-#include "core/IdLog.h"
 #include "core/StationIdentifier.h"
+
+#include "core/IdLog.h"
 #include "tests/support/Files.h"
 
 #include <filesystem>
@@ -109,7 +110,9 @@ TEST_F(StationIdentifierTest, EachAnnouncementIsLoggedAndItsFaultsShown)
     report.keying = AnnouncementReport::Keying::Failed;
     report.keyingError = "rigctld does not answer";
     station.finished(1, report);
-    EXPECT_NE(log().find(",Q1AB,CW,interval,failed: rigctld does not answer,clear,played\n"), std::string::npos) << log();
+    EXPECT_NE(log().find(",Q1AB,CW,interval,failed: rigctld does not answer,clear,played\n"),
+              std::string::npos)
+        << log();
     EXPECT_EQ(station.faultLine(), "Keying failed: rigctld does not answer");
     EXPECT_EQ(station.title(), station.cycle().stateLine() + " - Keying failed: rigctld does not answer");
     EXPECT_TRUE(testFailures.empty()) << "during the cycle the title says it, without a box";
