@@ -137,8 +137,8 @@ void StationIdentifier::chooseCwStyle(const std::optional<CwStyle>& style)
 void StationIdentifier::testSound()
 {
     // An identification cut short by the test counts as given.
-    if (isAnnouncing() && m_reason)
-        m_schedule.given(m_started);
+    if (isAnnouncing() && m_current.reason)
+        m_schedule.given(m_current.started);
     startAnnouncement(std::nullopt);
 }
 
@@ -180,32 +180,45 @@ bool StationIdentifier::reading(const StationReading& reading, const std::string
 
 void StationIdentifier::finished(int number, const AnnouncementReport& report)
 {
-    if (number != m_announcement)
+    if (number != 0 && number == m_stopped.number) {
+        const Underway stopped = std::exchange(m_stopped, {});
+        // The command that stopped it has said how the cycle goes on. But one that had played
+        // whole before the stop reached it identified the station, and is told of.
+        if (!report.stopped)
+            tellOf(stopped, report);
         return;
-    m_announcement = 0;
-    if (m_reason) {
-        m_schedule.given(m_started);
+    }
+    if (number == 0 || number != m_current.number)
+        return;
+    const Underway ended = std::exchange(m_current, {});
+    if (ended.reason) {
+        m_schedule.given(ended.started);
         alignCount();
     }
+    tellOf(ended, report);
+    // During the cycle the title and the tray say what went wrong, without a box over the
+    // operator's work.
+    if (!ended.reason && report.soundError && testFailed)
+        testFailed(*report.soundError);
+    // Last: the tick may start the next announcement at once, and this one is told of above.
+    if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None);
+        missed != IntervalTimer::None)
+        tick(missed);
+}
+
+void StationIdentifier::tellOf(const Underway& announcement, const AnnouncementReport& report)
+{
     std::vector<std::string> faults;
     if (report.soundError)
         faults.push_back(*report.soundError);
     if (report.keying == AnnouncementReport::Keying::Failed)
         faults.push_back("Keying failed: " + report.keyingError);
     // A log that cannot be written is reported with the other faults, without a box.
-    if (std::string logFault = logAnnouncement(report); !logFault.empty())
+    if (std::string logFault = logAnnouncement(announcement, report); !logFault.empty())
         faults.push_back(std::move(logFault));
     m_announcementFault.clear();
     for (const std::string& fault : faults)
         m_announcementFault += (m_announcementFault.empty() ? "" : " ") + fault;
-    // During the cycle the title and the tray say what went wrong, without a box over the
-    // operator's work.
-    if (!m_reason && report.soundError && testFailed)
-        testFailed(*report.soundError);
-    // Last: the tick may start the next announcement at once, and this one is told of above.
-    if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None);
-        missed != IntervalTimer::None)
-        tick(missed);
 }
 
 StationIdentifier::Progress StationIdentifier::progress() const
@@ -260,11 +273,12 @@ void StationIdentifier::startAnnouncement(std::optional<IdPolicy::Reason> reason
              announcementFiles(m_cycle.soundType(), m_callSign, m_executableDirectory, m_waveFile))
             sounds.emplace_back(findIgnoringCase(file));
     }
-    m_reason = reason;
-    m_startedAt = std::time(nullptr);
-    m_started = Clock::now();
-    m_channel = std::move(channel);
-    m_announcement = m_announcer.start({std::move(sounds), m_output, m_keying});
+    // The announcer stops one that plays before it starts this one.
+    if (isAnnouncing())
+        m_stopped = std::exchange(m_current, {});
+    m_current = {
+        0, reason, m_callSign, m_cycle.soundType(), Clock::now(), std::time(nullptr), std::move(channel)};
+    m_current.number = m_announcer.start({std::move(sounds), m_output, m_keying});
 }
 
 void StationIdentifier::stopAnnouncement()
@@ -272,9 +286,7 @@ void StationIdentifier::stopAnnouncement()
     if (!isAnnouncing())
         return;
     m_announcer.stop();
-    // What the stopped announcement reports later changes nothing: the command that stopped it
-    // has said how the cycle goes on.
-    m_announcement = 0;
+    m_stopped = std::exchange(m_current, {});
     m_missedTick = IntervalTimer::None;
 }
 
@@ -307,15 +319,18 @@ void StationIdentifier::alignCount()
     m_cycle.countFrom(secondsIntoAlignedInterval(local.tm_min * 60 + local.tm_sec, length));
 }
 
-std::string StationIdentifier::logAnnouncement(const AnnouncementReport& report) const
+std::string StationIdentifier::logAnnouncement(const Underway& announcement,
+                                               const AnnouncementReport& report) const
 {
     IdLogEntry entry;
-    entry.time = m_startedAt;
-    entry.callSign = m_callSign;
-    entry.sound = m_cycle.soundType() == SoundType::Cw     ? "CW"
-                  : m_cycle.soundType() == SoundType::File ? "File"
-                                                           : "Voice";
-    entry.reason = !m_reason ? "test" : *m_reason == IdPolicy::Reason::Closing ? "closing" : "interval";
+    entry.time = announcement.startedAt;
+    entry.callSign = announcement.callSign;
+    entry.sound = announcement.sound == SoundType::Cw     ? "CW"
+                  : announcement.sound == SoundType::File ? "File"
+                                                          : "Voice";
+    entry.reason = !announcement.reason                                ? "test"
+                   : *announcement.reason == IdPolicy::Reason::Closing ? "closing"
+                                                                       : "interval";
     switch (report.keying) {
     case AnnouncementReport::Keying::None:
         entry.keying = "none";
@@ -327,7 +342,7 @@ std::string StationIdentifier::logAnnouncement(const AnnouncementReport& report)
         entry.keying = "failed: " + report.keyingError;
         break;
     }
-    entry.channel = m_channel;
+    entry.channel = announcement.channel;
     entry.outcome = report.soundError ? "failed: " + *report.soundError : "played";
     try {
         idlog::append(m_executableDirectory + std::string(idlog::kFileName), entry);

@@ -46,7 +46,7 @@ public:
     const std::optional<CwStyle>& cwStyle() const { return m_cwStyle; }
     bool hasWaveFile() const { return !m_waveFile.empty(); }
     /// True from the start of an announcement until it has played or been stopped.
-    bool isAnnouncing() const { return m_announcement != 0; }
+    bool isAnnouncing() const { return m_current.number != 0; }
     /// Activity mode can be chosen: a rig tells when the station transmits.
     bool activityAvailable() const { return m_keying.readsRig(); }
     /// Activity mode is chosen and runs.
@@ -124,8 +124,21 @@ private:
     /// With identifications aligned to the clock, the count goes on from the time past the
     /// interval's last whole multiple since the hour.
     void alignCount();
-    /// Writes the announcement's line to the log; why it could not, or nothing.
-    std::string logAnnouncement(const AnnouncementReport& report) const;
+    /// An announcement from its start until its report comes.
+    struct Underway
+    {
+        int number = 0;                         ///< the announcer's number for it; 0: none
+        std::optional<IdPolicy::Reason> reason; ///< why; nothing for a test
+        std::string callSign;                   ///< as it goes out
+        SoundType sound = SoundType::Voice;
+        Clock::time_point started;
+        std::time_t startedAt = 0; ///< the wall clock's time, for the log
+        std::string channel;
+    };
+    /// The faults of an announcement that has ended, for the title and the tray, and its log line.
+    void tellOf(const Underway& announcement, const AnnouncementReport& report);
+    /// Writes the line of `announcement` to the log; why it could not, or nothing.
+    std::string logAnnouncement(const Underway& announcement, const AnnouncementReport& report) const;
 
     std::string m_executableDirectory;
     SettingsFile m_settings;
@@ -140,12 +153,10 @@ private:
     std::optional<CwStyle> m_cwStyle;
     IdentificationSettings m_identification;
 
-    // The announcement under way.
-    int m_announcement = 0;                   ///< the announcer's number for it, or 0
-    std::optional<IdPolicy::Reason> m_reason; ///< why; nothing for a test
-    Clock::time_point m_started;
-    std::time_t m_startedAt = 0; ///< the wall clock's time, for the log
-    std::string m_channel;
+    Underway m_current;
+    /// The last announcement a command stopped, until its report comes: one that had played
+    /// whole before the stop reached it still identified the station.
+    Underway m_stopped;
     /// A tick that fell due while the announcement played: it counts once, as soon as it ends.
     IntervalTimer m_missedTick = IntervalTimer::None;
 

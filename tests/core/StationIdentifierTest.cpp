@@ -102,6 +102,29 @@ TEST_F(StationIdentifierTest, WhatAStoppedAnnouncementReportsLaterChangesNothing
     EXPECT_EQ(announcer.started.size(), 2u);
 }
 
+TEST_F(StationIdentifierTest, AnIdThatPlayedWholeBeforeTheStopReachedItIsLoggedAsItWent)
+{
+    StationIdentifier& station = start("Sound_Type=CC\n");
+    ticks(3);
+    // Changed while it plays: the log tells what went out.
+    station.chooseSoundType(SoundType::Voice);
+    station.changeCallSign("Q9ZZ");
+    station.turnOff(); // as its report is on its way
+    station.finished(1, {});
+    EXPECT_NE(log().find(",Q1AB,CW,interval,none,clear,played\n"), std::string::npos) << log();
+    EXPECT_FALSE(station.isAnnouncing());
+    EXPECT_EQ(station.cycle().tickCount(), 0) << "the cycle goes on as Off says";
+
+    // A test replaces an interval ID whose report is on its way: both are logged.
+    station.turnOn();
+    ticks(3);
+    station.testSound();
+    station.finished(2, {});
+    station.finished(3, {});
+    EXPECT_NE(log().find(",Q9ZZ,Voice,interval,none,clear,played\n"), std::string::npos) << log();
+    EXPECT_NE(log().find(",Q9ZZ,Voice,test,none,clear,played\n"), std::string::npos) << log();
+}
+
 TEST_F(StationIdentifierTest, EachAnnouncementIsLoggedAndItsFaultsShown)
 {
     StationIdentifier& station = start("Sound_Type=CC\n");
@@ -141,7 +164,9 @@ TEST_F(StationIdentifierTest, ATestCuttingAnIdentificationShortCountsItGiven)
     ticks(3);
     station.testSound();
     EXPECT_EQ(announcer.started.size(), 2u);
-    station.finished(1, {}); // the cut identification's late report
+    AnnouncementReport cut;
+    cut.stopped = true;
+    station.finished(1, cut); // the cut identification's late report
     EXPECT_TRUE(station.isAnnouncing()) << "the test still plays";
     station.finished(2, {});
     ticks(2);
