@@ -5,10 +5,10 @@
 #include "BeaconTimeDialog.h"
 #include "CallSignLabel.h"
 #include "CallSignPrompt.h"
-#include "PreciseTicker.h"
-#include "ProgramItems.h"
 #include "CwDialog.h"
 #include "IdLogWindow.h"
+#include "PreciseTicker.h"
+#include "ProgramItems.h"
 #include "SoundDeviceDialog.h"
 #include "TransmitterDialog.h"
 #include "TrayIcon.h"
@@ -55,7 +55,9 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
       m_runner(std::make_unique<AnnouncementRunner>(player, orKeyingNothing(std::move(makeTransmitter)))),
       m_station(std::move(executableDirectory), *m_runner)
 {
-    m_station.warned = [this](int seconds) { tray->notify(QStringLiteral("Identifying in %1 seconds").arg(seconds)); };
+    m_station.warned = [this](int seconds) {
+        tray->notify(QStringLiteral("Identifying in %1 seconds").arg(seconds));
+    };
     // A test is the operator's own question: a sound that did not go out is answered in a box.
     m_station.testFailed = [this](const std::string& error) {
         showStateLine();
@@ -112,13 +114,12 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
 BeaconTimeDialog* HostWindow::openedBeaconTimeDialog()
 {
     if (!beaconTimeDialog) {
-        beaconTimeDialog = new BeaconTimeDialog(
-            [this] { return m_station.beaconTimeToPropose(); },
-            [this](int seconds) {
-                m_station.acceptBeaconTime(seconds);
-                showProgress();
-            },
-            this);
+        beaconTimeDialog = new BeaconTimeDialog([this] { return m_station.beaconTimeToPropose(); },
+                                                [this](int seconds) {
+                                                    m_station.acceptBeaconTime(seconds);
+                                                    showProgress();
+                                                },
+                                                this);
     }
     return beaconTimeDialog;
 }
@@ -217,7 +218,8 @@ void HostWindow::buildMenus()
                                    &HostWindow::chooseTransmitter);
     cwStyleAction = addCommand(settingsMenu, "cwStyleAction", QStringLiteral("CW S&peed and Pitch..."),
                                &HostWindow::chooseCwStyle);
-    idLogAction = addCommand(settingsMenu, "idLogAction", QStringLiteral("ID &Log..."), &HostWindow::showIdLog);
+    idLogAction =
+        addCommand(settingsMenu, "idLogAction", QStringLiteral("ID &Log..."), &HostWindow::showIdLog);
     settingsMenu->addSeparator();
     aboutAction = addCommand(settingsMenu, "aboutAction", QStringLiteral("&About"), &HostWindow::showAbout);
     exitAction = settingsMenu->addAction(QStringLiteral("E&xit"));
@@ -380,9 +382,10 @@ void HostWindow::changeCallSign()
 void HostWindow::selectFont()
 {
     // Apply shows the font on the call sign and stores nothing.
-    const auto chosen = ui::dialogs().chooseFont(this, callSignLabel->look(), [this](const ui::Dialogs::FontChoice& look) {
-        callSignLabel->showLook(look);
-    });
+    const auto chosen =
+        ui::dialogs().chooseFont(this, callSignLabel->look(), [this](const ui::Dialogs::FontChoice& look) {
+            callSignLabel->showLook(look);
+        });
     if (!chosen)
         return;
     callSignLabel->showLook(*chosen);
@@ -397,7 +400,9 @@ void HostWindow::chooseSoundDevice()
 {
     SoundDeviceDialog dialog(
         m_station.output(), soundDevices(),
-        [this](const SoundOutput& output) { return playTestSound(m_player, makeTone(1000.0, 600ms), output); },
+        [this](const SoundOutput& output) {
+            return playTestSound(m_player, makeTone(1000.0, 600ms), output);
+        },
         this);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -51,8 +51,8 @@ public:
     QAction *userDefinedAction = nullptr, *tenMinutesAction = nullptr, *activityAction = nullptr;
     QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
     QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr,
-            *fontAction = nullptr, *soundDeviceAction = nullptr,
-            *transmitterAction = nullptr, *cwStyleAction = nullptr, *idLogAction = nullptr;
+            *fontAction = nullptr, *soundDeviceAction = nullptr, *transmitterAction = nullptr,
+            *cwStyleAction = nullptr, *idLogAction = nullptr;
     QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
     PreciseTicker* beaconTicker = nullptr;
     PreciseTicker* tenMinuteTicker = nullptr;
