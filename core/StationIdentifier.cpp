@@ -276,8 +276,12 @@ void StationIdentifier::startAnnouncement(std::optional<IdPolicy::Reason> reason
     // The announcer stops one that plays before it starts this one.
     if (isAnnouncing())
         m_stopped = std::exchange(m_current, {});
-    m_current = {
-        0, reason, m_callSign, m_cycle.soundType(), Clock::now(), std::time(nullptr), std::move(channel)};
+    m_current = {.reason = reason,
+                 .callSign = m_callSign,
+                 .sound = m_cycle.soundType(),
+                 .started = Clock::now(),
+                 .startedAt = std::time(nullptr),
+                 .channel = std::move(channel)};
     m_current.number = m_announcer.start({std::move(sounds), m_output, m_keying});
 }
 
@@ -314,9 +318,8 @@ void StationIdentifier::alignCount()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const int length =
-        m_cycle.runningTimer() == IntervalTimer::Beacon ? m_cycle.beaconTime() : IdCycle::kTenMinutes;
-    m_cycle.countFrom(secondsIntoAlignedInterval(local.tm_min * 60 + local.tm_sec, length));
+    m_cycle.countFrom(
+        secondsIntoAlignedInterval(local.tm_min * 60 + local.tm_sec, m_schedule.intervalLength()));
 }
 
 std::string StationIdentifier::logAnnouncement(const Underway& announcement,
