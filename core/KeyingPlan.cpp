@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KeyingPlan.h"
 
+#include <algorithm>
+
 namespace tavrix {
 
 AnnouncementReport runAnnouncement(AnnouncementPorts& ports, const KeyingPlan& plan,
@@ -21,9 +23,12 @@ AnnouncementReport runAnnouncement(AnnouncementPorts& ports, const KeyingPlan& p
 
     // The sound device gets ready during the lead, so that the sound starts when the lead ends.
     const auto soundStart = keyed ? ports.now() + plan.lead : ports.now();
-    report.soundError = ports.play(soundStart, soundStart + soundLength + KeyingPlan::kGuardMargin);
-    // After no sound there is nothing to let fade on the air.
-    const bool going = ports.waitUntil(keyed && !report.soundError ? ports.now() + plan.tail : ports.now());
+    auto ended = AnnouncementPorts::Clock::time_point::max();
+    report.soundError = ports.play(soundStart, soundStart + soundLength + KeyingPlan::kGuardMargin, ended);
+    // The tail counts from the sound's last sample, not from the device's closing after it. After
+    // no sound there is nothing to let fade on the air.
+    const auto now = ports.now();
+    const bool going = ports.waitUntil(keyed && !report.soundError ? std::min(ended, now) + plan.tail : now);
     report.stopped = !going;
 
     if (keyed) {

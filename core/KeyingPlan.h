@@ -23,8 +23,10 @@ public:
     virtual std::optional<std::string> setKeyed(bool keyed) = 0;
     /// Plays the announcement's sound from `start` (the device made ready before it, so that the
     /// first sample goes out then), cut off at `deadline` at the latest or at a stop; nothing
-    /// when it played, else one line naming the device and the fault.
-    virtual std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline) = 0;
+    /// when it played, else one line naming the device and the fault. When the sound played,
+    /// `ended` is when its last sample went out: closing the device comes after it.
+    virtual std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline,
+                                            Clock::time_point& ended) = 0;
 };
 
 /// The keying around one announcement: key, wait the lead, play, wait the tail, unkey.

@@ -207,11 +207,11 @@ public:
     }
 
     /// Lets what was written play out, until `deadline` or a stop at the latest, and closes the
-    /// stream.
-    void finish(Clock::time_point deadline, const std::atomic<bool>* stop)
+    /// stream. Returns when the sound ended, or was cut: the moment before the closing.
+    Clock::time_point finish(Clock::time_point deadline, const std::atomic<bool>* stop)
     {
         if (!m_pcm)
-            return;
+            return Clock::now();
         // A sound shorter than the stream's buffer has not started it yet.
         if (snd_pcm_state(m_pcm) == SND_PCM_STATE_PREPARED && snd_pcm_start(m_pcm) == 0)
             m_started = Clock::now();
@@ -241,7 +241,9 @@ public:
             if (wake == end)
                 break;
         }
+        const Clock::time_point ended = Clock::now();
         abandon();
+        return ended;
     }
 
     void abandon()
@@ -349,7 +351,9 @@ std::optional<std::string> AlsaPlayer::play(const std::vector<Sound>& sounds, co
                 break;
         }
     }
-    stream.finish(deadline, options.stop);
+    const Clock::time_point ended = stream.finish(deadline, options.stop);
+    if (options.ended)
+        *options.ended = ended;
     return std::nullopt;
 }
 

@@ -26,9 +26,10 @@ public:
         return m_runner.m_transmitter->setKeyed(keyed);
     }
 
-    std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline) override
+    std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline,
+                                    Clock::time_point& ended) override
     {
-        return m_runner.m_player.play(m_announcement.sounds, {m_announcement.output, start, deadline, &m_stop});
+        return m_runner.m_player.play(m_announcement.sounds, {m_announcement.output, start, deadline, &m_stop, &ended});
     }
 
 private:

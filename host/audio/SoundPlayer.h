@@ -32,6 +32,9 @@ public:
         Clock::time_point deadline = Clock::time_point::max();
         /// Set from another thread, it cuts the sound within a few milliseconds.
         const std::atomic<bool>* stop = nullptr;
+        /// When given, set to the moment the last sample went out, as near as the device tells
+        /// it. play() returns a little later: closing the device takes a few milliseconds.
+        Clock::time_point* ended = nullptr;
     };
 
     virtual ~SoundPlayer() = default;

@@ -147,7 +147,8 @@ public:
         log.push_back({at(), keyed ? "key" : "unkey"});
         return keyed ? keyError : unkeyError;
     }
-    std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline) override
+    std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline,
+                                    Clock::time_point& ended) override
     {
         if (stopAt && *stopAt <= start) {
             m_now = std::max(m_now, *stopAt); // stopped while the device waited for the start
@@ -163,6 +164,8 @@ public:
             end = *stopAt; // the player notices a stop within its own slice
         m_now = end;
         log.push_back({at(), "played"});
+        ended = end;
+        m_now += closing;
         return std::nullopt;
     }
 
@@ -176,6 +179,7 @@ public:
 
     std::vector<Event> log;
     Clock::duration soundLength = 3s;
+    Clock::duration closing{}; ///< what the device takes to close after the last sample
     Clock::duration deadlineAt{};
     std::optional<Clock::time_point> stopAt;
     std::optional<std::string> keyError, unkeyError, soundError;
@@ -194,6 +198,7 @@ const KeyingPlan kKeyed{true, 200ms, 100ms};
 TEST(KeyingPlan, KeysLeadsPlaysTailsAndUnkeys)
 {
     ScriptedPorts ports;
+    ports.closing = 4ms; // the tail counts from the last sample, not from the device's closing
     const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
     EXPECT_EQ(ports.log, (std::vector<Event>{{0ms, "key"}, {200ms, "play"}, {3200ms, "played"}, {3300ms, "unkey"}}));
     EXPECT_EQ(report.keying, AnnouncementReport::Keying::Keyed);
