@@ -61,12 +61,12 @@ int main(int argc, char** argv)
         closeWindow(windowId(kHostWindow));
         host.wait(10);
     }
-    const auto heard = soundingStretches(station.recording(), station.kRate, 0.05);
+    const auto heard = station.heard(station.recording(), 0.05);
     if (heard.empty()) {
         std::fprintf(stderr, "nothing was heard\n");
         return 1;
     }
-    // The marker ties the recording to the clock.
+    // The markers tie the recording to the clock.
     auto clockAt = [&](double second) {
         return station.markerPlayed + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(second - heard[0].first));
     };

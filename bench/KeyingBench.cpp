@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         closeWindow(windowId(kHostWindow));
         host.wait(10);
     }
-    auto framed = framings(ptt.changes(), soundingStretches(station.recording(), station.kRate), station.markerPlayed);
+    auto framed = framings(ptt.changes(), station.heard(station.recording()), station.markerPlayed);
     if (framed.size() > 1)
         framed.erase(framed.begin());
     framed.resize(std::min(framed.size(), wanted)); // the last may have been cut by the close

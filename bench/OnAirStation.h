@@ -10,6 +10,7 @@
 #include "tests/support/ToneAnalysis.h"
 #include "tests/support/XvfbServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,7 @@ public:
     test::PulseNullSink sink;
     test::DummyRig rig;
     std::string dir;
-    /// When the marker played: the first sound on the recording.
+    /// When the first marker played: the first sound on the recording.
     Clock::time_point markerPlayed;
 
     /// False, saying why, when a server or the rig did not start.
@@ -66,8 +67,9 @@ public:
             << more;
     }
 
-    /// Records the sink from now on, and plays a marker that ties the recording to the clock.
-    /// False, saying why, when the recorder did not start.
+    /// Records the sink from now on, and plays markers that tie the recording to the clock: a
+    /// few, as each lands on the recording a few milliseconds off. False, saying why, when the
+    /// recorder did not start.
     bool startRecording()
     {
         sink.startRecording(capture(), kRate);
@@ -77,7 +79,8 @@ public:
             return false;
         }
         markerPlayed = Clock::now() + std::chrono::milliseconds(100);
-        playTone(markerPlayed);
+        for (int i = 0; i < kMarkers; ++i)
+            playTone(markerPlayed + i * kMarkerSpacing);
         return true;
     }
 
@@ -94,6 +97,25 @@ public:
         return test::readSamples(capture());
     }
 
+    /// The stretches of `recording` where something sounds (see test::soundingStretches), the
+    /// markers made one: the first stretch is where the first marker began, as the median of
+    /// all of them places it, and it ties the rest to markerPlayed. Empty when the markers are
+    /// not all there.
+    std::vector<std::pair<double, double>> heard(const std::vector<short>& recording, double gap = 0.3) const
+    {
+        auto stretches = test::soundingStretches(recording, kRate, gap);
+        if (stretches.size() < std::size_t(kMarkers))
+            return {};
+        std::vector<double> firstAt;
+        for (int i = 0; i < kMarkers; ++i)
+            firstAt.push_back(stretches[std::size_t(i)].first -
+                              std::chrono::duration<double>(i * kMarkerSpacing).count());
+        std::sort(firstAt.begin(), firstAt.end());
+        stretches.erase(stretches.begin() + 1, stretches.begin() + kMarkers);
+        stretches[0] = {firstAt[firstAt.size() / 2], firstAt[firstAt.size() / 2] + 0.1};
+        return stretches;
+    }
+
     ~OnAirStation()
     {
         if (!dir.empty())
@@ -101,6 +123,9 @@ public:
     }
 
 private:
+    static constexpr int kMarkers = 5;
+    static constexpr std::chrono::milliseconds kMarkerSpacing{500};
+
     std::string capture() const { return dir + "capture.raw"; }
 
     std::unique_ptr<AlsaPlayer> m_player;
