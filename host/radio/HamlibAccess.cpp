@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HamlibAccess.h"
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <vector>
 
 namespace tavrix {
 
@@ -19,6 +22,34 @@ std::string& loadFailure()
 {
     static std::string why;
     return why;
+}
+
+/// The rigs keyed and not yet unkeyed or closed, and whether the process is ending. Under the
+/// lock only.
+struct KeyedRigs
+{
+    std::vector<RIG*> rigs;
+    bool ending = false;
+};
+
+KeyedRigs& keyedRigs()
+{
+    static KeyedRigs keyed;
+    return keyed;
+}
+
+const Hamlib* loadHamlib();
+
+/// Run by exit(), before the objects it destroys that were made before the library loaded.
+void unkeyOnExit()
+{
+    const std::lock_guard lock(hamlibMutex());
+    KeyedRigs& keyed = keyedRigs();
+    keyed.ending = true;
+    if (const Hamlib* hamlib = loadHamlib())
+        for (RIG* rig : keyed.rigs)
+            hamlib->setPtt(rig, RIG_VFO_CURR, RIG_PTT_OFF);
+    keyed.rigs.clear();
 }
 
 /// Loads the library once, under the lock. Its debug trace goes off before anything else
@@ -63,6 +94,8 @@ const Hamlib* loadHamlib()
         functions.setDebug(RIG_DEBUG_NONE);
         if (const char* numeric = std::setlocale(LC_NUMERIC, nullptr); !numeric || std::strcmp(numeric, "C") != 0)
             std::setlocale(LC_NUMERIC, "C");
+        keyedRigs(); // made before the handler is registered, so that it outlives the handler's run
+        std::atexit(unkeyOnExit);
         return &functions;
     }();
     return loaded;
@@ -76,6 +109,19 @@ std::string HamlibLock::why()
 {
     std::lock_guard lock(hamlibMutex());
     return loadFailure();
+}
+
+void HamlibLock::markKeyed(RIG* rig, bool keyed) const
+{
+    std::vector<RIG*>& rigs = keyedRigs().rigs;
+    rigs.erase(std::remove(rigs.begin(), rigs.end(), rig), rigs.end());
+    if (keyed)
+        rigs.push_back(rig);
+}
+
+bool HamlibLock::ending() const
+{
+    return keyedRigs().ending;
 }
 
 } // namespace tavrix

@@ -41,6 +41,13 @@ public:
     explicit operator bool() const { return m_hamlib != nullptr; }
     static std::string why();
 
+    /// Marks `rig` keyed or not keyed. A program that ends by exit() never runs the destructors
+    /// that would unkey: Qt's ends so when its X server goes away, as at the end of a session. On
+    /// its way out, such a process unkeys every rig still marked keyed, and keys none after that.
+    void markKeyed(RIG* rig, bool keyed) const;
+    /// True once the process is on its way out: nothing may be keyed any more.
+    bool ending() const;
+
 private:
     std::unique_lock<std::mutex> m_lock;
     const Hamlib* m_hamlib;

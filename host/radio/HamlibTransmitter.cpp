@@ -144,7 +144,7 @@ std::optional<std::string> HamlibTransmitter::onRig(Call call)
     {
         const HamlibLock hamlib;
         errno = 0;
-        line = call(*hamlib);
+        line = call(hamlib);
     }
     if (line)
         close();
@@ -153,10 +153,13 @@ std::optional<std::string> HamlibTransmitter::onRig(Call call)
 
 std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
 {
-    auto line = onRig([&](const Hamlib& hamlib) -> std::optional<std::string> {
-        const int code = hamlib.setPtt(m_rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
+    auto line = onRig([&](const HamlibLock& hamlib) -> std::optional<std::string> {
+        if (keyed && hamlib.ending())
+            return place() + ": not keyed, the program is ending";
+        const int code = hamlib->setPtt(m_rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
         if (code != RIG_OK)
-            return failure(hamlib, code, errno);
+            return failure(*hamlib, code, errno);
+        hamlib.markKeyed(m_rig, keyed);
         return std::nullopt;
     });
     if (!line)
@@ -168,7 +171,8 @@ std::optional<std::string> HamlibTransmitter::read(StationReading& reading)
 {
     if (m_settings.rigModel == 0)
         return "No rig model is chosen";
-    return onRig([&](const Hamlib& hamlib) -> std::optional<std::string> {
+    return onRig([&](const HamlibLock& lock) -> std::optional<std::string> {
+        const Hamlib& hamlib = *lock;
         ptt_t ptt = RIG_PTT_OFF;
         int code = hamlib.getPtt(m_rig, RIG_VFO_CURR, &ptt);
         if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
@@ -266,6 +270,7 @@ void HamlibTransmitter::close()
     if (!m_rig)
         return;
     const HamlibLock hamlib;
+    hamlib.markKeyed(m_rig, false);
     hamlib->close(m_rig);
     hamlib->cleanup(m_rig);
     m_rig = nullptr;

@@ -32,7 +32,8 @@ public:
 private:
     std::optional<std::string> setPtt(bool keyed);
     /// Opens the connection if it is not open, then runs `call` (which gives a failure line or
-    /// nothing) under hamlib's lock; a failure closes the connection, for the next call to open.
+    /// nothing) with hamlib's lock, which it is given; a failure closes the connection, for the
+    /// next call to open.
     template <class Call>
     std::optional<std::string> onRig(Call call);
     std::optional<std::string> open();

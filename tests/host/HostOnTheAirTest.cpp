@@ -159,6 +159,23 @@ TEST_F(HostOnTheAir, TerminationInTheMiddleOfAnIdentificationUnkeys)
     EXPECT_EQ(m_rig.isKeyed(), false);
 }
 
+TEST_F(HostOnTheAir, TheXServerGoingAwayInTheMiddleOfAnIdentificationUnkeys)
+{
+    {
+        // The host's own X server, ended as the end of a desktop session ends it: Qt then ends
+        // the program there and then, and none of its windows is closed.
+        XvfbServer session;
+        ASSERT_TRUE(session.running()) << "Xvfb did not start";
+        startHost("ETAOIN", 1);
+        ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 15)) << "never keyed";
+        std::this_thread::sleep_for(500ms);
+        ASSERT_EQ(m_rig.isKeyed(), true);
+    }
+    ::setenv("DISPLAY", s_x->display().c_str(), 1);
+    EXPECT_NE(m_host->wait(10), -1) << "the host ran on without its X server";
+    EXPECT_EQ(m_rig.isKeyed(), false);
+}
+
 TEST_F(HostOnTheAir, ALostRigctldIsReportedAndKeyedAgainOnceBack)
 {
     const std::string capture = m_dir + "capture.raw";
