@@ -108,6 +108,12 @@ int main(int argc, char** argv)
 
     tavrix::AlsaPlayer player(station.dir + "alert.wav");
     std::vector<Stop> stops;
+    auto noteCommand = [&stops](std::string what) {
+        Stop stop;
+        stop.command = std::move(what);
+        stop.given = Clock::now();
+        stops.push_back(std::move(stop));
+    };
     const std::vector<tavrix::Sound> letters = [&] {
         std::vector<tavrix::Sound> files;
         for (char letter : callSign)
@@ -131,7 +137,7 @@ int main(int argc, char** argv)
                 transmitter->setKeyed(false);
             });
             std::this_thread::sleep_for(kIntoTheSound);
-            stops.push_back({"bare parts", Clock::now()});
+            noteCommand("bare parts");
             stop = true;
             announcement.join();
             std::this_thread::sleep_for(600ms);
@@ -160,7 +166,7 @@ int main(int argc, char** argv)
                               : what == "Reset" ? host->resetAction
                               : what == "Exit"  ? host->exitAction
                                                 : host->testSoundAction;
-            stops.push_back({what, Clock::now()});
+            noteCommand(what);
             action->trigger();
             spinEvents(what == "a new Test Sound" ? 2500ms : 600ms); // the new test plays out
             if (what == "Off")
