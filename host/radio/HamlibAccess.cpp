@@ -2,6 +2,7 @@
 #include "HamlibAccess.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,9 @@ namespace tavrix {
 
 namespace {
 
-std::mutex& hamlibMutex()
+std::timed_mutex& hamlibMutex()
 {
-    static std::mutex mutex;
+    static std::timed_mutex mutex;
     return mutex;
 }
 
@@ -40,10 +41,14 @@ KeyedRigs& keyedRigs()
 
 const Hamlib* loadHamlib();
 
-/// Run by exit(), before the objects it destroys that were made before the library loaded.
+/// Run by exit(), before the objects it destroys that were made before the library loaded. A
+/// call to a rig that does not answer may hold the lock for hamlib's whole timeout: the ending
+/// waits for it a few seconds, never for ever.
 void unkeyOnExit()
 {
-    const std::lock_guard lock(hamlibMutex());
+    std::unique_lock lock(hamlibMutex(), std::defer_lock);
+    if (!lock.try_lock_for(std::chrono::seconds(3)))
+        return;
     KeyedRigs& keyed = keyedRigs();
     keyed.ending = true;
     if (const Hamlib* hamlib = loadHamlib())

@@ -49,7 +49,7 @@ public:
     bool ending() const;
 
 private:
-    std::unique_lock<std::mutex> m_lock;
+    std::unique_lock<std::timed_mutex> m_lock;
     const Hamlib* m_hamlib;
 };
 
