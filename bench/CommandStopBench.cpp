@@ -94,13 +94,8 @@ int main(int argc, char** argv)
     if (!station.running())
         return 1;
     const std::string callSign = "ETAOIN";
-    station.makeHost("tavrix-stop-bench", callSign, 200, 100);
     // On, counting ten minutes: nothing falls due on its own while the bench runs.
-    tavrix::test::writeFile(
-        station.dir + "tavrix.ini",
-        "[Settings]\nCallSign=" + callSign +
-            "\nTimer=On\nBeacon=Off\nSound_Type=CC\nPTT_Method=CAT\nRig_Model=2\nRig_Port=" +
-            station.rig.address() + "\nPTT_Lead=200\nPTT_Tail=100\n");
+    station.makeHost("tavrix-stop-bench", callSign, 200, 100, "", 0);
     tavrix::ui::Application app(argc, argv);
     PttWatch ptt(station.rig);
     if (!station.startRecording())

@@ -48,10 +48,10 @@ public:
     }
 
     /// The host's folder: the host, a CW letter sound of its own pitch for each letter of
-    /// `callSign`, and settings that identify every second, keyed with `leadMs` and `tailMs`,
-    /// followed by `more`.
+    /// `callSign`, and settings that identify every `beaconSeconds` (0: the beacon is off and the
+    /// count runs ten minutes), keyed with `leadMs` and `tailMs`, followed by `more`.
     void makeHost(const std::string& name, const std::string& callSign, int leadMs, int tailMs,
-                  const std::string& more = "")
+                  const std::string& more = "", int beaconSeconds = 1)
     {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         dir = test::makeTempFolder(name);
@@ -61,8 +61,8 @@ public:
             test::writeTone(dir + "wav_c/" + callSign[i] + "C.wav", 0.3, 700 + 200 * double(i));
         std::ofstream(dir + "tavrix.ini")
             << "[Settings]\nCallSign=" << callSign
-            << "\nTimer=On\nBeacon=On\nBeacon-Time=1\nSound_Type=CC\n"
-               "PTT_Method=CAT\nRig_Model=2\nRig_Port="
+            << "\nTimer=On\nBeacon=" << (beaconSeconds > 0 ? "On" : "Off") << "\nBeacon-Time=" << beaconSeconds
+            << "\nSound_Type=CC\nPTT_Method=CAT\nRig_Model=2\nRig_Port="
             << rig.address() << "\nPTT_Lead=" << leadMs << "\nPTT_Tail=" << tailMs << "\n"
             << more;
     }
