@@ -4,17 +4,22 @@
 #include "Error.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavrix::idlog {
 
 namespace {
+
+/// The longest a writer waits for another to finish with the log.
+constexpr std::chrono::seconds kLockWait{3};
 
 std::string field(std::string_view text)
 {
@@ -42,8 +47,9 @@ public:
             m_fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
             if (m_fd < 0)
                 return;
-            if (::flock(m_fd, LOCK_EX) != 0) {
+            if (!lockWithin(kLockWait)) {
                 close();
+                m_timedOut = true;
                 return;
             }
             // Another writer may have moved the file aside while this one waited for the lock.
@@ -61,7 +67,17 @@ public:
     LockedLog& operator=(const LockedLog&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
+    /// Another writer held the lock all the while.
+    bool timedOut() const { return m_timedOut; }
     std::uintmax_t size() const { return m_size; }
+
+    /// The file ends with a line break, or is empty; false after a line cut short (a full disk,
+    /// a crash in the middle of a write).
+    bool endsWithLineBreak() const
+    {
+        char last = '\n';
+        return m_size == 0 || (::pread(m_fd, &last, 1, static_cast<off_t>(m_size - 1)) == 1 && last == '\n');
+    }
 
     /// The file begins with the columns' names as this log writes them.
     bool hasOurHeader() const
@@ -85,8 +101,21 @@ public:
     }
 
 private:
+    bool lockWithin(std::chrono::milliseconds wait)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
     std::string m_path;
     int m_fd = -1;
+    bool m_timedOut = false;
     std::uintmax_t m_size = 0;
 };
 
@@ -151,6 +180,8 @@ void append(const std::string& path, const IdLogEntry& entry)
     const Error refused("Unable to write to " + path);
     const std::string text = line(entry);
     auto log = std::make_unique<LockedLog>(path);
+    if (log->timedOut())
+        throw Error("Unable to write to " + path + ": another program keeps it locked");
     if (!log->isOpen())
         throw refused;
     if (log->size() > 0 && (log->size() + text.size() > kLargestFile || !log->hasOurHeader())) {
@@ -161,8 +192,12 @@ void append(const std::string& path, const IdLogEntry& entry)
         if (!log->isOpen())
             throw refused;
     }
-    // A new log names its columns; header and entry go in one write.
-    if (!log->write(log->size() == 0 ? std::string(kHeader) + "\n" + text : text))
+    // A new log names its columns; header and entry go in one write. A line cut short is ended
+    // first, so that the entry never runs on from it.
+    const std::string lead = log->size() == 0             ? std::string(kHeader) + "\n"
+                             : !log->endsWithLineBreak() ? std::string("\n")
+                                                          : std::string();
+    if (!log->write(lead + text))
         throw refused;
 }
 

@@ -45,8 +45,10 @@ std::string line(const IdLogEntry& entry);
 /// The fields of one line, quotes undone; nothing for a line that is not one of ours.
 std::optional<IdLogEntry> parse(std::string_view line);
 
-/// Appends the entry to the log at `path`, moving a full log aside first.
-/// @throws tavrix::Error "Unable to write to <path>" when the system refuses.
+/// Appends the entry to the log at `path`, moving a full log aside first. A last line cut short
+/// is ended before the entry. Waits a few seconds at most for another writer.
+/// @throws tavrix::Error "Unable to write to <path>" when the system refuses, or another program
+/// keeps the log locked.
 void append(const std::string& path, const IdLogEntry& entry);
 
 /// The entries of the log at `path` and of the one moved aside before it, the newest first.

@@ -8,7 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tavrix;
@@ -92,6 +97,50 @@ TEST(IdLog, ALogBegunWithOtherColumnsMovesAsideWhole)
     const std::vector<IdLogEntry> newestFirst = idlog::readNewestFirst(path);
     ASSERT_EQ(newestFirst.size(), 2u) << "nothing lost";
     EXPECT_EQ(newestFirst[1].sound, "Voice");
+    fs::remove_all(dir);
+}
+
+TEST(IdLog, ALineCutShortIsEndedBeforeTheNextAndALockHeldElsewhereIsGivenUp)
+{
+    const std::string dir = test::makeTempFolder("tavrix-idlog");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "tavrix-id.log";
+    // The disk filled, or the program died, halfway through a line.
+    const std::string cut = idlog::line(kEntry).substr(0, 25);
+    test::writeFile(path, std::string(idlog::kHeader) + "\n" + cut);
+    idlog::append(path, kEntry);
+    EXPECT_EQ(test::readFile(path), std::string(idlog::kHeader) + "\n" + cut + "\n" + idlog::line(kEntry));
+    ASSERT_EQ(idlog::readNewestFirst(path).size(), 1u) << "the cut line is no entry; the new one whole";
+
+    // A program that holds the lock and never lets go: the writer gives up after a few seconds.
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        ::flock(fd, LOCK_EX);
+        ::pause();
+        ::_exit(0);
+    }
+    for (int look = 0; look < 500; ++look) { // until the holder has it
+        const int fd = ::open(path.c_str(), O_RDWR);
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        if (!free)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        idlog::append(path, kEntry);
+        ADD_FAILURE() << "written past a lock held elsewhere";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("Unable to write to " + path), std::string::npos) << error.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    idlog::append(path, kEntry);
+    EXPECT_EQ(idlog::readNewestFirst(path).size(), 2u);
     fs::remove_all(dir);
 }
 
