@@ -9,7 +9,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace tavrix;
 using namespace std::chrono_literals;
@@ -142,24 +144,48 @@ public:
         m_now = std::max(m_now, when);
         return true;
     }
-    std::optional<std::string> setKeyed(bool keyed) override
+    std::optional<KeyFault> key(Clock::duration atMost) override
     {
-        log.push_back({at(), keyed ? "key" : "unkey"});
-        return keyed ? keyError : unkeyError;
+        log.push_back({at(), "key"});
+        keyedAtMost = atMost;
+        return keyFault;
     }
-    std::optional<std::string> play(Clock::time_point start, Clock::time_point deadline,
+    std::optional<std::string> unkey() override
+    {
+        log.push_back({at(), "unkey"});
+        if (unkeyThrows)
+            throw std::runtime_error("the rig's library threw");
+        return unkeyError;
+    }
+    std::optional<std::string> unkeyAnew() override
+    {
+        log.push_back({at(), "unkey anew"});
+        return unkeyAnewError;
+    }
+    std::optional<std::string> play(const std::function<std::optional<PlayWindow>()>& ready,
                                     Clock::time_point& ended) override
     {
-        if (stopAt && *stopAt <= start) {
+        if (deviceError)
+            return deviceError;
+        const auto window = ready();
+        if (!window)
+            return std::nullopt;
+        deadlineAt = window->deadline - m_start;
+        if (stopAt && *stopAt <= window->start) {
             m_now = std::max(m_now, *stopAt); // stopped while the device waited for the start
             return std::nullopt;
         }
-        m_now = std::max(m_now, start);
+        m_now = std::max(m_now, window->start);
         log.push_back({at(), "play"});
-        deadlineAt = deadline - m_start;
-        if (soundError)
-            return soundError;
-        Clock::time_point end = hangs ? deadline : m_now + soundLength;
+        if (throwsAfter) {
+            m_now += *throwsAfter;
+            throw std::runtime_error("out of memory");
+        }
+        if (failsAfter) {
+            m_now += *failsAfter;
+            return "The sound device \"x\" failed while playing.";
+        }
+        Clock::time_point end = hangs ? window->deadline : m_now + soundLength;
         if (stopAt && *stopAt < end)
             end = *stopAt; // the player notices a stop within its own slice
         m_now = end;
@@ -181,9 +207,13 @@ public:
     Clock::duration soundLength = 3s;
     Clock::duration closing{}; ///< what the device takes to close after the last sample
     Clock::duration deadlineAt{};
+    Clock::duration keyedAtMost{};
     std::optional<Clock::time_point> stopAt;
-    std::optional<std::string> keyError, unkeyError, soundError;
+    std::optional<KeyFault> keyFault;
+    std::optional<std::string> unkeyError, unkeyAnewError, deviceError;
+    std::optional<Clock::duration> failsAfter, throwsAfter;
     bool hangs = false;
+    bool unkeyThrows = false;
 
     Clock::time_point start() const { return m_start; }
 
@@ -198,20 +228,26 @@ const KeyingPlan kKeyed{true, 200ms, 100ms};
 TEST(KeyingPlan, KeysLeadsPlaysTailsAndUnkeys)
 {
     ScriptedPorts ports;
+    KeyingState keying;
     ports.closing = 4ms; // the tail counts from the last sample, not from the device's closing
-    const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
+    const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength, keying);
     EXPECT_EQ(ports.log, (std::vector<Event>{{0ms, "key"}, {200ms, "play"}, {3200ms, "played"}, {3300ms, "unkey"}}));
     EXPECT_EQ(report.keying, AnnouncementReport::Keying::Keyed);
     EXPECT_FALSE(report.stopped);
     EXPECT_FALSE(report.soundError);
-    // The sound may run late by the guard's margin, never more.
+    EXPECT_EQ(keying.state(), KeyingState::State::Unkeyed);
+    // The sound may run late by the guard's margin, never more; the guard outside the host is
+    // told the same bound for the whole keying.
     EXPECT_EQ(ports.deadlineAt, 200ms + 3s + KeyingPlan::kGuardMargin);
+    EXPECT_EQ(ports.keyedAtMost, 200ms + 3s + 100ms + KeyingPlan::kGuardMargin);
 }
 
 TEST(KeyingPlan, WithoutKeyingTheSoundPlaysAtOnce)
 {
     ScriptedPorts ports;
-    const AnnouncementReport report = runAnnouncement(ports, KeyingPlan{false, 200ms, 100ms}, ports.soundLength);
+    KeyingState keying;
+    const AnnouncementReport report =
+        runAnnouncement(ports, KeyingPlan{false, 200ms, 100ms}, ports.soundLength, keying);
     EXPECT_EQ(ports.log, (std::vector<Event>{{0ms, "play"}, {3s, "played"}}));
     EXPECT_EQ(report.keying, AnnouncementReport::Keying::None);
 }
@@ -219,39 +255,73 @@ TEST(KeyingPlan, WithoutKeyingTheSoundPlaysAtOnce)
 TEST(KeyingPlan, AStuckSoundIsCutAtTheGuardAndTheTransmitterUnkeyedByIt)
 {
     ScriptedPorts ports;
+    KeyingState keying;
     ports.hangs = true;
-    runAnnouncement(ports, kKeyed, ports.soundLength);
+    runAnnouncement(ports, kKeyed, ports.soundLength, keying);
     ASSERT_FALSE(ports.log.empty());
     EXPECT_EQ(ports.log.back(), (Event{200ms + 3s + 100ms + KeyingPlan::kGuardMargin, "unkey"}));
 }
 
 TEST(KeyingPlan, FailuresAreReportedAndNeverHoldTheSoundBack)
 {
+    using Keying = AnnouncementReport::Keying;
+    using State = KeyingState::State;
+    struct Case
     {
-        SCOPED_TRACE("keying fails: the sound still goes out at once, VOX may carry it");
+        const char* name;
+        std::function<void(ScriptedPorts&, KeyingState&)> arrange;
+        std::vector<Event> log;
+        Keying keying;
+        State after;
+        std::optional<std::chrono::milliseconds> nextAttempt; ///< from the start
+    };
+    const KeyFault refused{"rigctld at 127.0.0.1:4532: connection refused", false};
+    const KeyFault lostReply{"rigctld at 127.0.0.1:4532 does not answer", true};
+    const Case cases[] = {
+        {"a key that reached nothing: the sound goes out at once, VOX may carry it",
+         [&](ScriptedPorts& p, KeyingState&) { p.keyFault = refused; },
+         {{0ms, "key"}, {0ms, "play"}, {3s, "played"}}, Keying::Failed, State::Unkeyed, {}},
+        {"a key whose reply was lost is unkeyed at once, before the sound",
+         [&](ScriptedPorts& p, KeyingState&) { p.keyFault = lostReply; },
+         {{0ms, "key"}, {0ms, "unkey anew"}, {0ms, "play"}, {3s, "played"}}, Keying::Failed, State::Unkeyed, {}},
+        {"and when that unkey fails too, the transmitter may be keyed",
+         [&](ScriptedPorts& p, KeyingState&) {
+             p.keyFault = lostReply;
+             p.unkeyAnewError = "no answer";
+         },
+         {{0ms, "key"}, {0ms, "unkey anew"}, {0ms, "play"}, {3s, "played"}}, Keying::Failed, State::MaybeKeyed,
+         200ms},
+        {"a sound device that cannot be opened keys nothing",
+         [](ScriptedPorts& p, KeyingState&) { p.deviceError = "The sound device \"x\" does not exist."; },
+         {}, Keying::None, State::Unkeyed, {}},
+        {"a device failing part-way: unkeyed at once, without the tail",
+         [](ScriptedPorts& p, KeyingState&) { p.failsAfter = 1s; },
+         {{0ms, "key"}, {200ms, "play"}, {1200ms, "unkey"}}, Keying::Keyed, State::Unkeyed, {}},
+        {"an unkey that fails leaves it maybe keyed, and a retry due",
+         [](ScriptedPorts& p, KeyingState&) { p.unkeyError = "no answer"; },
+         {{0ms, "key"}, {200ms, "play"}, {3200ms, "played"}, {3300ms, "unkey"}}, Keying::Failed,
+         State::MaybeKeyed, 3500ms},
+        {"while it may be keyed nothing keys it, and the sound goes out at once",
+         [&](ScriptedPorts& p, KeyingState& k) { k.unkeyFailed("no answer", p.now() - 1s); },
+         {{0ms, "play"}, {3s, "played"}}, Keying::Failed, State::MaybeKeyed, -800ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ScriptedPorts ports;
-        ports.keyError = "rigctld at 127.0.0.1:4532 does not answer";
-        const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
-        EXPECT_EQ(ports.log, (std::vector<Event>{{0ms, "key"}, {0ms, "play"}, {3s, "played"}}));
-        EXPECT_EQ(report.keying, AnnouncementReport::Keying::Failed);
-        EXPECT_EQ(report.keyingError, "rigctld at 127.0.0.1:4532 does not answer");
-    }
-    {
-        SCOPED_TRACE("the sound fails: unkeyed at once, without the tail");
-        ScriptedPorts ports;
-        ports.soundError = "The sound device \"x\" does not exist.";
-        const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
-        EXPECT_EQ(ports.log, (std::vector<Event>{{0ms, "key"}, {200ms, "play"}, {200ms, "unkey"}}));
-        EXPECT_EQ(report.soundError, ports.soundError);
-        EXPECT_EQ(report.keying, AnnouncementReport::Keying::Keyed);
-    }
-    {
-        SCOPED_TRACE("unkeying fails");
-        ScriptedPorts ports;
-        ports.unkeyError = "no answer";
-        const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
-        EXPECT_EQ(report.keying, AnnouncementReport::Keying::Failed);
-        EXPECT_EQ(report.keyingError, "no answer");
+        KeyingState keying;
+        c.arrange(ports, keying);
+        const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength, keying);
+        EXPECT_EQ(ports.log, c.log);
+        EXPECT_EQ(report.keying, c.keying);
+        EXPECT_EQ(keying.state(), c.after);
+        EXPECT_EQ(report.maybeKeyed, c.after == State::MaybeKeyed);
+        EXPECT_EQ(report.keyingError.empty(), c.keying != Keying::Failed);
+        if (c.nextAttempt) {
+            EXPECT_EQ(keying.nextAttempt(), ports.start() + *c.nextAttempt);
+        } else {
+            EXPECT_EQ(keying.nextAttempt(), std::nullopt);
+        }
+        EXPECT_EQ(report.soundError.has_value(), ports.deviceError || ports.failsAfter);
     }
 }
 
@@ -270,11 +340,56 @@ TEST(KeyingPlan, AStopUnkeysAtOnceWhereverItComes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop.count());
         ScriptedPorts ports;
+        KeyingState keying;
         ports.stopAt = ports.start() + c.stop;
-        const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength);
+        const AnnouncementReport report = runAnnouncement(ports, kKeyed, ports.soundLength, keying);
         EXPECT_EQ(ports.log, c.log);
         EXPECT_TRUE(report.stopped);
+        EXPECT_EQ(keying.state(), KeyingState::State::Unkeyed);
     }
+}
+
+TEST(KeyingPlan, AnExceptionWhileKeyedUnkeysOnItsWayOut)
+{
+    ScriptedPorts ports;
+    KeyingState keying;
+    ports.throwsAfter = 700ms;
+    EXPECT_THROW(runAnnouncement(ports, kKeyed, ports.soundLength, keying), std::runtime_error);
+    EXPECT_EQ(ports.log, (std::vector<Event>{{0ms, "key"}, {200ms, "play"}, {900ms, "unkey"}}));
+    EXPECT_EQ(keying.state(), KeyingState::State::Unkeyed);
+
+    // The unkey throwing as well leaves the transmitter maybe keyed, to be unkeyed again.
+    ScriptedPorts worse;
+    worse.throwsAfter = 700ms;
+    worse.unkeyThrows = true;
+    EXPECT_THROW(runAnnouncement(worse, kKeyed, worse.soundLength, keying), std::runtime_error);
+    EXPECT_TRUE(keying.maybeKeyed());
+    EXPECT_EQ(keying.nextAttempt(), worse.start() + 900ms + 200ms);
+}
+
+TEST(KeyingState, UnkeyRetriesBackOffToEveryFiveSeconds)
+{
+    using Clock = KeyingState::Clock;
+    const Clock::time_point t0 = Clock::time_point() + 1h;
+    KeyingState keying;
+    keying.keyed();
+    EXPECT_EQ(keying.nextAttempt(), std::nullopt);
+    Clock::time_point now = t0;
+    std::vector<std::chrono::milliseconds> waits;
+    for (int failure = 0; failure < 7; ++failure) {
+        keying.unkeyFailed("no answer", now);
+        waits.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(*keying.nextAttempt() - now));
+        now = *keying.nextAttempt();
+    }
+    EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{200ms, 500ms, 1s, 2s, 5s, 5s, 5s}));
+    EXPECT_EQ(keying.why(), "no answer");
+    // A key that surely reached nothing leaves a transmitter that may be keyed as it was.
+    keying.keyFailed("connection refused", false, now);
+    EXPECT_TRUE(keying.maybeKeyed());
+    keying.unkeyed();
+    EXPECT_EQ(keying.state(), KeyingState::State::Unkeyed);
+    EXPECT_EQ(keying.nextAttempt(), std::nullopt);
+    EXPECT_EQ(keying.why(), "");
 }
 
 TEST(Samples, AToneHasItsPitchLengthAndSoftEdges)
