@@ -126,10 +126,10 @@ int main(int argc, char** argv)
         for (int i = 0; i < rounds; ++i) {
             std::atomic<bool> stop = false;
             std::thread announcement([&] {
-                transmitter->setKeyed(true);
+                transmitter->key(10s);
                 std::this_thread::sleep_for(200ms);
                 player.play(letters, {{}, Clock::time_point::min(), Clock::time_point::max(), &stop});
-                transmitter->setKeyed(false);
+                transmitter->unkey();
             });
             std::this_thread::sleep_for(kIntoTheSound);
             noteCommand("bare parts");
@@ -144,7 +144,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < rounds; ++i)
         for (const char* command : commands) {
             if (!host) {
-                host.emplace(station.dir, player, tavrix::makeTransmitter);
+                host.emplace(station.dir, player,
+                             [](const tavrix::TransmitterSettings& settings) { return tavrix::makeTransmitter(settings); });
                 if (!host->startUp())
                     return 1;
                 host->show();

@@ -45,7 +45,7 @@ std::optional<IdPolicy::Due> IdPolicy::dueNow(Clock::time_point now, bool transm
             m_pendingSince = now;
         }
     }
-    if (!m_pending)
+    if (!m_pending || now < m_notBefore)
         return std::nullopt;
     // Never over the operator's own transmission: right after it ends, and only then does the
     // wait for the channel begin.
@@ -76,6 +76,16 @@ void IdPolicy::identified(Clock::time_point start)
     m_pending.reset();
     m_lastId = start;
     m_transmittedSinceId = m_transmitting;
+}
+
+void IdPolicy::failed(Clock::time_point now, Clock::time_point retryAt)
+{
+    if (!m_announcing)
+        return;
+    m_pending = m_announcing;
+    m_announcing.reset();
+    m_pendingSince = now;
+    m_notBefore = retryAt;
 }
 
 std::optional<IdPolicy::Clock::time_point> IdPolicy::nextDue() const

@@ -66,6 +66,8 @@ public:
 
     /// The identification has been given; `start` is when it began.
     void identified(Clock::time_point start);
+    /// The identification under way did not go out: it is due again, from `retryAt`.
+    void failed(Clock::time_point now, Clock::time_point retryAt);
 
     /// When the next identification falls due if nothing changes (before any polite wait);
     /// nothing while the station is idle in Activity mode. Interval mode leaves this to the count.
@@ -90,6 +92,8 @@ private:
     /// An identification fallen due that waits for the channel (or for the operator to stop).
     std::optional<Reason> m_pending;
     Clock::time_point m_pendingSince{};
+    /// A pending identification that failed goes out no sooner than this.
+    Clock::time_point m_notBefore{};
     /// Between a Due and identified(): the reason of the identification under way.
     std::optional<Reason> m_announcing;
 };

@@ -22,6 +22,7 @@ void IdSchedule::restart(const IdentificationSettings& identification, bool rig)
     m_policy = IdPolicy(rules);
     m_lastReading.reset();
     m_countRestartedWhenDue = false;
+    m_retryAt.reset();
     m_previousSecondsToGo.reset();
 }
 
@@ -33,8 +34,12 @@ int IdSchedule::intervalLength() const
 std::optional<IdSchedule::Due> IdSchedule::tick(IntervalTimer timer, Clock::time_point now)
 {
     // Around the station's transmissions the rig's readings say when; the ticks only show it.
-    if (activity() || !m_cycle.tick(timer))
+    if (activity())
         return std::nullopt;
+    const bool retry = m_retryAt && now >= *m_retryAt && m_cycle.isOn();
+    if (!m_cycle.tick(timer) && !retry)
+        return std::nullopt;
+    m_retryAt.reset();
     if (!m_policy.settings().channelWatched)
         return Due{IdPolicy::Reason::Interval, "clear"};
     // It goes out at the next reading of a clear channel, or when the polite wait runs out.
@@ -65,8 +70,20 @@ std::optional<IdSchedule::Due> IdSchedule::observe(const Reading& reading)
 void IdSchedule::given(Clock::time_point start)
 {
     m_policy.identified(start);
+    m_retryAt.reset();
     if (!activity() && !std::exchange(m_countRestartedWhenDue, false))
         m_cycle.announced();
+}
+
+void IdSchedule::failed(Clock::time_point start, Clock::time_point now)
+{
+    const auto retryAt = now + std::min<Clock::duration>(kRetryAfter, std::chrono::seconds(intervalLength()));
+    if (activity()) {
+        m_policy.failed(now, retryAt);
+        return;
+    }
+    given(start);
+    m_retryAt = retryAt;
 }
 
 std::optional<int> IdSchedule::secondsToNext(Clock::time_point now) const

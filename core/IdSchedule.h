@@ -47,6 +47,11 @@ public:
     std::optional<Due> reading(Clock::time_point now, bool readable, bool transmitting, bool busy);
     /// The identification that began at `start` has played, or was cut short by a test.
     void given(Clock::time_point start);
+    /// The identification that began at `start` did not go out (its sound failed): it is not
+    /// given, and is tried again kRetryAfter from `now`, or at the interval's end should that
+    /// come first. The count goes on as after one given.
+    void failed(Clock::time_point start, Clock::time_point now);
+    static constexpr std::chrono::seconds kRetryAfter{30};
 
     /// An identification has fallen due and waits for the channel or the operator.
     bool waiting() const { return m_policy.waiting(); }
@@ -73,6 +78,8 @@ private:
     /// The interval's count was restarted when its identification fell due and began to wait
     /// for the channel: its end does not restart it again.
     bool m_countRestartedWhenDue = false;
+    /// Interval mode: an identification that failed is tried again at this time.
+    std::optional<Clock::time_point> m_retryAt;
     std::optional<int> m_previousSecondsToGo;
 };
 

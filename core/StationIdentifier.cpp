@@ -17,6 +17,14 @@ StationIdentifier::StationIdentifier(std::string executableDirectory, Announcer&
     : m_executableDirectory(std::move(executableDirectory)),
       m_settings(keys::hostSettingsPath(m_executableDirectory)), m_announcer(announcer)
 {
+    log = [this](const IdLogEntry& entry) {
+        try {
+            idlog::append(m_executableDirectory + std::string(idlog::kFileName), entry);
+            logWritten({});
+        } catch (const Error& error) {
+            logWritten(error.what());
+        }
+    };
 }
 
 void StationIdentifier::startUp(const HostSettings& stored)
@@ -183,8 +191,10 @@ void StationIdentifier::finished(int number, const AnnouncementReport& report)
     if (number != 0 && number == m_stopped.number) {
         const Underway stopped = std::exchange(m_stopped, {});
         // The command that stopped it has said how the cycle goes on. But one that had played
-        // whole before the stop reached it identified the station, and is told of.
-        if (!report.stopped)
+        // whole before the stop reached it identified the station, and is told of; so is one
+        // that had keyed, or tried to: the log says it was stopped, and the title whether the
+        // keying failed.
+        if (!report.stopped || report.keying != AnnouncementReport::Keying::None)
             tellOf(stopped, report);
         return;
     }
@@ -192,7 +202,12 @@ void StationIdentifier::finished(int number, const AnnouncementReport& report)
         return;
     const Underway ended = std::exchange(m_current, {});
     if (ended.reason) {
-        m_schedule.given(ended.started);
+        // An identification whose sound did not go out was not given: the next chance tries it
+        // again.
+        if (report.soundError && !report.stopped)
+            m_schedule.failed(ended.started, Clock::now());
+        else
+            m_schedule.given(ended.started);
         alignCount();
     }
     tellOf(ended, report);
@@ -213,12 +228,31 @@ void StationIdentifier::tellOf(const Underway& announcement, const AnnouncementR
         faults.push_back(*report.soundError);
     if (report.keying == AnnouncementReport::Keying::Failed)
         faults.push_back("Keying failed: " + report.keyingError);
-    // A log that cannot be written is reported with the other faults, without a box.
-    if (std::string logFault = logAnnouncement(announcement, report); !logFault.empty())
-        faults.push_back(std::move(logFault));
+    if (!report.guardFault.empty())
+        faults.push_back(report.guardFault);
     m_announcementFault.clear();
     for (const std::string& fault : faults)
         m_announcementFault += (m_announcementFault.empty() ? "" : " ") + fault;
+    // A log that cannot be written is reported with the other faults, without a box.
+    if (log)
+        log(logEntry(announcement, report));
+}
+
+bool StationIdentifier::keyingChanged(bool maybeKeyed, const std::string& why)
+{
+    const std::string fault = maybeKeyed ? "Transmitter may be keyed: " + why : std::string();
+    if (fault == m_keyingFault)
+        return false;
+    const bool alarm = maybeKeyed && m_keyingFault.empty();
+    m_keyingFault = fault;
+    if (alarm && keyingAlarm)
+        keyingAlarm(fault);
+    return true;
+}
+
+void StationIdentifier::logWritten(const std::string& fault)
+{
+    m_logFault = fault;
 }
 
 StationIdentifier::Progress StationIdentifier::progress() const
@@ -258,9 +292,11 @@ std::string StationIdentifier::nextIdentification() const
 
 std::string StationIdentifier::faultLine() const
 {
-    if (m_announcementFault.empty() || m_rigFault.empty())
-        return m_announcementFault + m_rigFault;
-    return m_announcementFault + " " + m_rigFault;
+    std::string line;
+    for (const std::string* fault : {&m_keyingFault, &m_announcementFault, &m_logFault, &m_rigFault})
+        if (!fault->empty())
+            line += (line.empty() ? "" : " ") + *fault;
+    return line;
 }
 
 void StationIdentifier::startAnnouncement(std::optional<IdPolicy::Reason> reason, std::string channel)
@@ -322,8 +358,7 @@ void StationIdentifier::alignCount()
         secondsIntoAlignedInterval(local.tm_min * 60 + local.tm_sec, m_schedule.intervalLength()));
 }
 
-std::string StationIdentifier::logAnnouncement(const Underway& announcement,
-                                               const AnnouncementReport& report) const
+IdLogEntry StationIdentifier::logEntry(const Underway& announcement, const AnnouncementReport& report) const
 {
     IdLogEntry entry;
     entry.time = announcement.startedAt;
@@ -346,13 +381,19 @@ std::string StationIdentifier::logAnnouncement(const Underway& announcement,
         break;
     }
     entry.channel = announcement.channel;
-    entry.outcome = report.soundError ? "failed: " + *report.soundError : "played";
-    try {
-        idlog::append(m_executableDirectory + std::string(idlog::kFileName), entry);
-    } catch (const Error& error) {
-        return error.what();
+    if (report.stopped) {
+        entry.outcome = "stopped";
+    } else if (report.soundError) {
+        entry.outcome = "failed: " + *report.soundError;
+    } else if (!report.missingSounds.empty()) {
+        entry.outcome = "failed: ";
+        for (const std::string& missing : report.missingSounds)
+            entry.outcome += missing + ", ";
+        entry.outcome += "alert played";
+    } else {
+        entry.outcome = "played";
     }
-    return {};
+    return entry;
 }
 
 } // namespace tavrix

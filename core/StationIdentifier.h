@@ -5,6 +5,7 @@
 #include "CwSynth.h"
 #include "HostSettings.h"
 #include "IdCycle.h"
+#include "IdLog.h"
 #include "IdSchedule.h"
 #include "KeyingPlan.h"
 #include "SettingsFile.h"
@@ -36,6 +37,11 @@ public:
     std::function<void(int secondsLeft)> warned;
     /// A test's sound did not go out: the operator asked, and is answered.
     std::function<void(const std::string& error)> testFailed;
+    /// The transmitter may have been left keyed: said once each time it comes to that.
+    std::function<void(const std::string& text)> keyingAlarm;
+    /// Where each identification's line goes: by default straight to the log beside the
+    /// settings file, on the caller's thread. Whoever replaces it reports back to logWritten().
+    std::function<void(const IdLogEntry& entry)> log;
 
     const IdCycle& cycle() const { return m_cycle; }
     const std::string& callSign() const { return m_callSign; }
@@ -92,6 +98,10 @@ public:
     bool reading(const StationReading& reading, const std::string& problem);
     /// Announcement `number` has ended, played or stopped.
     void finished(int number, const AnnouncementReport& report);
+    /// The transmitter may be keyed, and why; or no longer. True when the title changes.
+    bool keyingChanged(bool maybeKeyed, const std::string& why);
+    /// A line of the log has been written, or `fault` says why it could not be.
+    void logWritten(const std::string& fault);
 
     // What the window shows.
     struct Progress
@@ -104,8 +114,8 @@ public:
     std::string title() const;
     /// For the tray's tooltip: when the next identification comes; empty when none is coming.
     std::string nextIdentification() const;
-    /// What went wrong with the last announcement (its sound, its keying, its log line) and
-    /// with reading the rig; empty when nothing did.
+    /// What went wrong: a transmitter that may be keyed first, then the last announcement (its
+    /// sound, its keying, its log line) and the rig's reading; empty when nothing did.
     std::string faultLine() const;
     /// What went wrong with the last announcement only.
     const std::string& announcementFault() const { return m_announcementFault; }
@@ -137,8 +147,8 @@ private:
     };
     /// The faults of an announcement that has ended, for the title and the tray, and its log line.
     void tellOf(const Underway& announcement, const AnnouncementReport& report);
-    /// Writes the line of `announcement` to the log; why it could not, or nothing.
-    std::string logAnnouncement(const Underway& announcement, const AnnouncementReport& report) const;
+    /// The line of `announcement` for the log.
+    IdLogEntry logEntry(const Underway& announcement, const AnnouncementReport& report) const;
 
     std::string m_executableDirectory;
     SettingsFile m_settings;
@@ -161,7 +171,9 @@ private:
     IntervalTimer m_missedTick = IntervalTimer::None;
 
     std::string m_announcementFault;
-    std::string m_rigFault; ///< why the rig could not be read, until it can again
+    std::string m_rigFault;    ///< why the rig could not be read, until it can again
+    std::string m_keyingFault; ///< while the transmitter may be keyed
+    std::string m_logFault;    ///< why the last line could not be written
 };
 
 } // namespace tavrix

@@ -7,6 +7,7 @@
 #include "CallSignPrompt.h"
 #include "CwDialog.h"
 #include "IdLogWindow.h"
+#include "IdLogWriter.h"
 #include "PreciseTicker.h"
 #include "ProgramItems.h"
 #include "SoundDeviceDialog.h"
@@ -23,6 +24,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -71,6 +73,23 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
             [this](const StationReading& reading, const QString& problem) {
                 ui::guarded(this, [&] { onStationRead(reading, problem); });
             });
+    connect(m_runner.get(), &AnnouncementRunner::keyingChanged, this, [this](bool maybeKeyed, const QString& why) {
+        ui::guarded(this, [&] { onKeyingChanged(maybeKeyed, why); });
+    });
+    m_station.keyingAlarm = [this](const std::string& text) { tray->notify(ui::toQString(text)); };
+    // The log's lock may be held by another program for a while: its lines are written away from
+    // this thread, and what became of them comes back here.
+    m_logWriter = std::make_unique<IdLogWriter>(
+        m_station.executableDirectory() + std::string(idlog::kFileName), [this](const std::string& fault) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, fault] {
+                    m_station.logWritten(fault);
+                    showStateLine();
+                },
+                Qt::QueuedConnection);
+        });
+    m_station.log = [this](const IdLogEntry& entry) { m_logWriter->append(entry); };
 
     setObjectName(QStringLiteral("hostWindow"));
     setWindowTitle(QStringLiteral("Tavrix"));
@@ -126,9 +145,11 @@ BeaconTimeDialog* HostWindow::openedBeaconTimeDialog()
 
 HostWindow::~HostWindow()
 {
-    // The runner unkeys and ends its thread before anything it reports to goes.
-    m_runner->disconnect(this);
+    // The runner unkeys and ends its thread before anything it reports to goes. What it reported
+    // last, such as the announcement the close stopped, is still heard, so that the log has it.
     m_runner.reset();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    m_logWriter.reset();
 }
 
 void HostWindow::showEvent(QShowEvent* event)
@@ -411,7 +432,13 @@ void HostWindow::chooseSoundDevice()
 
 void HostWindow::chooseTransmitter()
 {
-    TransmitterDialog dialog(m_station.keying(), this);
+    // The test keys as the announcements do, on their thread: guarded, and never while the
+    // transmitter may be keyed.
+    TransmitterDialog dialog(m_station.keying(), this,
+                             [this](const TransmitterSettings& settings,
+                                    std::function<void(std::optional<std::string>)> done) {
+                                 return m_runner->testKeying(settings, 1s, std::move(done));
+                             });
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_station.chooseKeying(dialog.settings());
@@ -505,6 +532,12 @@ void HostWindow::onAnnouncementFinished(int number, const AnnouncementReport& re
     m_station.finished(number, report);
     showProgress();
     showStateLine();
+}
+
+void HostWindow::onKeyingChanged(bool maybeKeyed, const QString& why)
+{
+    if (m_station.keyingChanged(maybeKeyed, why.toStdString()))
+        showStateLine();
 }
 
 QString HostWindow::stationFault() const

@@ -17,6 +17,7 @@ namespace tavrix {
 
 class AboutDialog;
 class BeaconTimeDialog;
+class IdLogWriter;
 class PreciseTicker;
 class TrayIcon;
 
@@ -106,6 +107,7 @@ private:
     void onTick(IntervalTimer timer);
     void onStationRead(const StationReading& reading, const QString& problem);
     void onAnnouncementFinished(int number, const AnnouncementReport& report);
+    void onKeyingChanged(bool maybeKeyed, const QString& why);
 
     /// Brings the menus' check marks, the timers and the progress bar in line with the model.
     void showCycle();
@@ -118,6 +120,7 @@ private:
     SoundPlayer& m_player; ///< for the dialogs' Test sounds
     std::unique_ptr<AnnouncementRunner> m_runner;
     StationIdentifier m_station;
+    std::unique_ptr<IdLogWriter> m_logWriter;
     QString m_lastWavePath; // where the file dialog opens, for this run
 };
 

@@ -59,10 +59,11 @@ struct TransmitterDialog::TestRun
     std::condition_variable wake;
     TransmitterDialog* dialog = nullptr;
     bool cancelled = false;
+    std::function<void()> cutShort;
 };
 
-TransmitterDialog::TransmitterDialog(const TransmitterSettings& settings, QWidget* parent)
-    : QDialog(parent), m_shown(settings)
+TransmitterDialog::TransmitterDialog(const TransmitterSettings& settings, QWidget* parent, KeyingTest keyingTest)
+    : QDialog(parent), m_shown(settings), m_keyingTest(std::move(keyingTest))
 {
     setObjectName(QStringLiteral("transmitterDialog"));
     setWindowTitle(QStringLiteral("Transmitter"));
@@ -114,6 +115,14 @@ TransmitterDialog::TransmitterDialog(const TransmitterSettings& settings, QWidge
     testResultLabel->setObjectName(QStringLiteral("testResultLabel"));
     testResultLabel->setWordWrap(true);
     testResultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    hamlibLabel = new QLabel(this);
+    hamlibLabel->setObjectName(QStringLiteral("hamlibLabel"));
+    hamlibLabel->setWordWrap(true);
+    hamlibLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (const std::string problem = RigCatalog::problem(); !problem.empty())
+        hamlibLabel->setText(ui::toQString(problem) +
+                             QStringLiteral(". Keying by CAT, CM108 or GPIO and reading a rig need it."));
+    hamlibLabel->setVisible(!hamlibLabel->text().isEmpty());
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setObjectName(QStringLiteral("buttonBox"));
@@ -135,6 +144,7 @@ TransmitterDialog::TransmitterDialog(const TransmitterSettings& settings, QWidge
     testRow->addWidget(testButton);
     testRow->addWidget(testResultLabel, 1);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hamlibLabel);
     layout->addLayout(form);
     layout->addLayout(testRow);
     layout->addWidget(buttons);
@@ -151,10 +161,16 @@ TransmitterDialog::TransmitterDialog(const TransmitterSettings& settings, QWidge
 TransmitterDialog::~TransmitterDialog()
 {
     if (m_testRun) {
-        std::lock_guard lock(m_testRun->mutex);
-        m_testRun->dialog = nullptr;
-        m_testRun->cancelled = true;
-        m_testRun->wake.notify_all();
+        std::function<void()> cutShort;
+        {
+            std::lock_guard lock(m_testRun->mutex);
+            m_testRun->dialog = nullptr;
+            m_testRun->cancelled = true;
+            m_testRun->wake.notify_all();
+            cutShort = m_testRun->cutShort;
+        }
+        if (cutShort)
+            cutShort();
     }
 }
 
@@ -265,23 +281,37 @@ void TransmitterDialog::startTest()
     testResultLabel->setText(QStringLiteral("Testing…"));
     enableWhatApplies();
 
-    // Keying may wait on a slow rig or a silent network: never on this thread. The application
-    // waits for the pool's work at exit, and a dialog that goes cuts the second short.
-    QThreadPool::globalInstance()->start([run, chosen = settings()] {
-        const auto transmitter = makeTransmitter(chosen);
-        std::optional<std::string> failure = transmitter->setKeyed(true);
-        if (!failure) {
-            {
-                std::unique_lock lock(run->mutex);
-                run->wake.wait_for(lock, std::chrono::seconds(1), [&] { return run->cancelled; });
-            }
-            failure = transmitter->setKeyed(false);
-        }
+    // Keying may wait on a slow rig or a silent network: never on this thread.
+    auto done = [run](std::optional<std::string> failure) {
         const QString result = failure ? ui::toQString(*failure) : QStringLiteral("Keyed for one second.");
         std::lock_guard lock(run->mutex);
         if (TransmitterDialog* dialog = run->dialog)
             QMetaObject::invokeMethod(
                 dialog, [dialog, result] { dialog->showTestResult(result); }, Qt::QueuedConnection);
+    };
+    if (m_keyingTest) {
+        std::function<void()> cutShort = m_keyingTest(settings(), done);
+        std::lock_guard lock(run->mutex);
+        run->cutShort = std::move(cutShort);
+        return;
+    }
+    // The application waits for the pool's work at exit, and a dialog that goes cuts the second
+    // short.
+    QThreadPool::globalInstance()->start([run, done, chosen = settings()] {
+        const auto transmitter = makeTransmitter(chosen);
+        std::optional<std::string> failure;
+        if (auto fault = transmitter->key(std::chrono::seconds(1) + KeyingPlan::kGuardMargin)) {
+            failure = fault->why;
+            if (fault->mayHaveKeyed)
+                transmitter->unkeyAnew();
+        } else {
+            {
+                std::unique_lock lock(run->mutex);
+                run->wake.wait_for(lock, std::chrono::seconds(1), [&] { return run->cancelled; });
+            }
+            failure = transmitter->unkey();
+        }
+        done(std::move(failure));
     });
 }
 

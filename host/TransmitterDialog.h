@@ -4,7 +4,10 @@
 #include "core/StationSettings.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -23,7 +26,15 @@ class TransmitterDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit TransmitterDialog(const TransmitterSettings& settings, QWidget* parent = nullptr);
+    /// Keys the transmitter that `settings` describe for a second, away from the window's
+    /// thread; `done` gets nothing when it keyed and unkeyed, else what to show instead, from any
+    /// thread. Returns what cuts the test short.
+    using KeyingTest = std::function<std::function<void()>(
+        const TransmitterSettings& settings, std::function<void(std::optional<std::string>)> done)>;
+
+    /// Without `keyingTest`, a test keys through a transmitter of its own, on a worker thread.
+    explicit TransmitterDialog(const TransmitterSettings& settings, QWidget* parent = nullptr,
+                               KeyingTest keyingTest = {});
     /// A test still running unkeys at once and reports to nobody.
     ~TransmitterDialog() override;
 
@@ -40,6 +51,8 @@ public:
     QSpinBox* tailSpin = nullptr;
     QPushButton* testButton = nullptr;
     QLabel* testResultLabel = nullptr;
+    /// Why hamlib cannot be used, when it cannot; hidden otherwise.
+    QLabel* hamlibLabel = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
@@ -58,6 +71,7 @@ private:
     void showTestResult(const QString& result);
 
     TransmitterSettings m_shown;
+    KeyingTest m_keyingTest;
     std::shared_ptr<TestRun> m_testRun;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tavrix, the station-ID timer: the host of the suite.
+#include "ExitWatchdog.h"
 #include "HostWindow.h"
 #include "PresenceWindow.h"
 #include "audio/AlsaPlayer.h"
@@ -37,8 +38,14 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Declared before the window, so that it outlives the window's clean-up, which it bounds.
+    tavrix::ExitWatchdog watchdog(std::chrono::seconds(3));
     tavrix::AlsaPlayer player(folder + "alert.wav");
-    tavrix::HostWindow main(folder, player, tavrix::makeTransmitter);
+    // Every keying is watched by the guard, from beside the host.
+    const std::string guard = folder + "tavrix-guard";
+    tavrix::HostWindow main(folder, player, [guard](const tavrix::TransmitterSettings& settings) {
+        return tavrix::makeTransmitter(settings, guard);
+    });
     if (!main.startUp())
         return 0; // ended during start-up: nothing is shown and nothing written
     tavrix::PresenceWindow presence;
@@ -47,5 +54,7 @@ int main(int argc, char** argv)
     QObject::connect(&main, &tavrix::HostWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     app.closeOnTermination(&main);
     main.show();
-    return app.exec();
+    const int code = app.exec();
+    watchdog.arm();
+    return code;
 }

@@ -4,6 +4,7 @@
 #include <alsa/asoundlib.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -170,15 +171,24 @@ public:
         return 0;
     }
 
+    /// How a write ended.
+    enum class Written
+    {
+        Whole,
+        Stopped,
+        TimedOut, ///< the device took nothing more before the deadline
+        Failed,   ///< the device failed: error() says how
+    };
+
     /// Writes all frames, waiting for room until `deadline` or a stop; on failure or a stop the
     /// stream is closed.
-    bool write(const std::int16_t* data, std::size_t frames, Clock::time_point deadline,
-               const std::atomic<bool>* stop)
+    Written write(const std::int16_t* data, std::size_t frames, Clock::time_point deadline,
+                  const std::atomic<bool>* stop)
     {
         while (frames > 0) {
             if (stopped(stop)) {
                 abandon();
-                return false;
+                return Written::Stopped;
             }
             const snd_pcm_sframes_t n = snd_pcm_writei(m_pcm, data, frames);
             if (n >= 0) {
@@ -193,22 +203,27 @@ public:
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
                 if (left.count() <= 0) {
                     abandon();
-                    return false;
+                    return Written::TimedOut;
                 }
                 snd_pcm_wait(m_pcm, static_cast<int>(std::min<std::int64_t>(left.count(), kStopSliceMs)));
                 continue;
             }
-            if (snd_pcm_recover(m_pcm, static_cast<int>(n), 1) < 0) {
+            if (const int recovered = snd_pcm_recover(m_pcm, static_cast<int>(n), 1); recovered < 0) {
+                m_error = recovered;
                 abandon();
-                return false;
+                return Written::Failed;
             }
         }
-        return true;
+        return Written::Whole;
     }
+
+    /// The device's error after a write that failed.
+    int error() const { return m_error; }
 
     /// Lets what was written play out, until `deadline` or a stop at the latest, and closes the
     /// stream. Returns when the sound ended, or was cut: the moment before the closing.
-    Clock::time_point finish(Clock::time_point deadline, const std::atomic<bool>* stop)
+    /// `cut`, when given, is set when the deadline came before the sound's end.
+    Clock::time_point finish(Clock::time_point deadline, const std::atomic<bool>* stop, bool* cut = nullptr)
     {
         if (!m_pcm)
             return Clock::now();
@@ -231,6 +246,8 @@ public:
             if ((state == SND_PCM_STATE_RUNNING || state == SND_PCM_STATE_DRAINING) &&
                 snd_pcm_delay(m_pcm, &delay) == 0 && delay > 0)
                 end = std::max(end, now + std::chrono::microseconds(delay * 1'000'000 / std::max(1, m_rate)));
+            if (cut)
+                *cut = end > deadline;
             end = std::min(end, deadline);
             if (now >= end)
                 break;
@@ -259,18 +276,31 @@ public:
 
 private:
     snd_pcm_t* m_pcm = nullptr;
+    int m_error = 0;
     int m_rate = 0;
     int m_channels = 0;
     std::int64_t m_frames = 0;                 ///< written since the stream opened
     std::optional<Clock::time_point> m_started; ///< when the device began to play them
 };
 
-/// The source of one sound: the file, or the alert in its place, or the built-in tone.
-std::unique_ptr<Source> sourceOf(const Sound& sound, const std::string& alertFile)
+/// The source of one sound: the file, or the alert in its place, or the built-in tone. A file
+/// replaced is told of in `missing`, when given.
+std::unique_ptr<Source> sourceOf(const Sound& sound, const std::string& alertFile,
+                                 std::vector<std::string>* missing = nullptr)
 {
     if (const auto* samples = std::get_if<Samples>(&sound))
         return std::make_unique<SamplesSource>(*samples);
-    std::unique_ptr<Source> source = FileSource::open(std::get<std::string>(sound));
+    const std::string& path = std::get<std::string>(sound);
+    std::unique_ptr<Source> source = FileSource::open(path);
+    if (!source && missing) {
+        struct stat status {};
+        if (path.empty())
+            missing->push_back("no wave file is chosen");
+        else if (::stat(path.c_str(), &status) != 0)
+            missing->push_back(path + " not found");
+        else
+            missing->push_back(path + " cannot be played");
+    }
     if (!source)
         source = FileSource::open(alertFile);
     if (!source)
@@ -285,6 +315,73 @@ void scale(std::int16_t* samples, std::size_t count, int level)
     for (std::size_t i = 0; i < count; ++i)
         samples[i] = static_cast<std::int16_t>(samples[i] * level / 100);
 }
+
+/// Frames go to the stream through this, which holds back a run of silence until more sound
+/// comes after it: the silence at the end of the last sound is never played. A very long run
+/// is let through but for its last part.
+class SilenceAtTheEnd
+{
+public:
+    /// Below this (about -50 dBFS) a sample counts as silence.
+    static constexpr int kSilence = 100;
+
+    explicit SilenceAtTheEnd(Stream& stream) : m_stream(stream) {}
+
+    /// Writes what of `frames` may go now, holding back any silence at its end.
+    Stream::Written write(const std::int16_t* data, std::size_t frames, int channels, Clock::time_point deadline,
+                          const std::atomic<bool>* stop)
+    {
+        const auto width = static_cast<std::size_t>(channels);
+        std::size_t audible = frames; // frames up to and including the last audible one
+        while (audible > 0 && quiet(data + (audible - 1) * width, width))
+            --audible;
+        if (audible > 0) {
+            if (const Stream::Written written = flush(deadline, stop); written != Stream::Written::Whole)
+                return written;
+            if (const Stream::Written written = m_stream.write(data, audible, deadline, stop);
+                written != Stream::Written::Whole)
+                return written;
+        }
+        m_held.insert(m_held.end(), data + audible * width, data + frames * width);
+        m_channels = width;
+        const std::size_t limit = kLongestHeldFrames * width;
+        if (m_held.size() > limit) {
+            const std::size_t over = (m_held.size() - limit) / width;
+            const Stream::Written written = m_stream.write(m_held.data(), over, deadline, stop);
+            m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(over * width));
+            return written;
+        }
+        return Stream::Written::Whole;
+    }
+
+    /// Sound follows the silence held: it plays after all.
+    Stream::Written flush(Clock::time_point deadline, const std::atomic<bool>* stop)
+    {
+        if (m_held.empty())
+            return Stream::Written::Whole;
+        const Stream::Written written = m_stream.write(m_held.data(), m_held.size() / m_channels, deadline, stop);
+        m_held.clear();
+        return written;
+    }
+
+    /// The end of the announcement: the silence held is dropped.
+    void drop() { m_held.clear(); }
+
+private:
+    static constexpr std::size_t kLongestHeldFrames = 5 * 48000;
+
+    static bool quiet(const std::int16_t* frame, std::size_t channels)
+    {
+        for (std::size_t c = 0; c < channels; ++c)
+            if (std::abs(int(frame[c])) > kSilence)
+                return false;
+        return true;
+    }
+
+    Stream& m_stream;
+    std::vector<std::int16_t> m_held;
+    std::size_t m_channels = 1;
+};
 
 } // namespace
 
@@ -320,41 +417,76 @@ SoundPlayer::Clock::duration AlsaPlayer::lengthOf(const std::vector<Sound>& soun
 std::optional<std::string> AlsaPlayer::play(const std::vector<Sound>& sounds, const Options& options)
 {
     Stream stream;
+    SilenceAtTheEnd output(stream);
+    const std::string& device = options.output.device;
     Clock::time_point deadline = Clock::now();
+    Clock::time_point latest = options.deadline;
     std::vector<std::int16_t> buffer;
     bool started = false;
+    std::optional<std::string> fault;
+    const auto note = [&](Stream::Written written) {
+        if (written == Stream::Written::Failed)
+            fault = "The sound device \"" + device + "\" failed while playing: " + snd_strerror(stream.error()) + ".";
+        else if (written == Stream::Written::TimedOut)
+            fault = "The sound device \"" + device + "\" stopped taking the sound before its end.";
+        return written == Stream::Written::Whole;
+    };
+    const auto finish = [&] {
+        bool cut = false;
+        const Clock::time_point ended = stream.finish(deadline, options.stop, &cut);
+        if (cut && !stopped(options.stop) && !fault)
+            fault = "The sound device \"" + device + "\" did not play the sound in time.";
+        return ended;
+    };
     for (const Sound& sound : sounds) {
-        if (stopped(options.stop))
+        if (stopped(options.stop) || fault)
             break;
-        const std::unique_ptr<Source> source = sourceOf(sound, m_alertFile);
+        const std::unique_ptr<Source> source = sourceOf(sound, m_alertFile, options.missing);
         if (!stream.matches(*source)) {
-            stream.finish(deadline, options.stop);
-            if (const int error = stream.open(options.output.device, *source); error < 0)
-                return deviceError(options.output.device, error); // no sense in asking again now
+            if (stream.isOpen() && note(output.flush(deadline, options.stop)))
+                finish();
+            if (fault || stopped(options.stop))
+                break;
+            if (const int error = stream.open(device, *source); error < 0) {
+                // No sense in asking again now; after sound that went out, it failed part-way.
+                fault = deviceError(device, error);
+                break;
+            }
         }
         // Opened and ready, the device waits for the moment the sound is to start.
         if (!started) {
             started = true;
-            while (!stopped(options.stop) && Clock::now() < options.start)
-                std::this_thread::sleep_for(std::min<Clock::duration>(options.start - Clock::now(), std::chrono::milliseconds(kStopSliceMs)));
+            Clock::time_point start = options.start;
+            if (options.ready) {
+                const std::optional<PlayWindow> window = options.ready();
+                if (!window) {
+                    stream.abandon();
+                    return std::nullopt;
+                }
+                start = window->start;
+                latest = window->deadline;
+            }
+            while (!stopped(options.stop) && Clock::now() < start)
+                std::this_thread::sleep_for(std::min<Clock::duration>(start - Clock::now(), std::chrono::milliseconds(kStopSliceMs)));
             if (stopped(options.stop))
                 break;
         }
         // The sound's own length plus a margin, counted from when its first frame is handed
         // over: while earlier sound still plays, the stream's buffer is full and takes it later.
-        deadline = std::min(Clock::now() + source->length() + kMargin, options.deadline);
+        deadline = std::min(Clock::now() + source->length() + kMargin, latest);
         constexpr std::size_t kChunk = 2048;
         buffer.resize(kChunk * static_cast<std::size_t>(source->channels()));
         while (const std::size_t frames = source->read(buffer.data(), kChunk)) {
             scale(buffer.data(), frames * static_cast<std::size_t>(source->channels()), options.output.level);
-            if (!stream.write(buffer.data(), frames, deadline, options.stop))
+            if (!note(output.write(buffer.data(), frames, source->channels(), deadline, options.stop)))
                 break;
         }
     }
-    const Clock::time_point ended = stream.finish(deadline, options.stop);
+    output.drop();
+    const Clock::time_point ended = finish();
     if (options.ended)
         *options.ended = ended;
-    return std::nullopt;
+    return fault;
 }
 
 } // namespace tavrix

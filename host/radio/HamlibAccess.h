@@ -28,29 +28,24 @@ struct Hamlib
     decltype(&::rig_list_foreach) listForeach;
 };
 
-/// Held around every call into hamlib. hamlib keeps process-wide state (its list of open rigs,
-/// the saved settings of the serial ports it opened, its backends), unguarded; a host keying for
-/// an announcement and a dialog testing the keying may call it from two threads at once.
-class HamlibLock
+/// The library's functions, loaded on the first call from any thread; nothing when it cannot be
+/// loaded (absent, or older than 4.5), and hamlibFailure() says why in a line.
+const Hamlib* hamlib();
+/// Why hamlib cannot be loaded, loading it if need be; empty when it can.
+const std::string& hamlibFailure();
+
+/// Held around the calls that make, configure or free a rig, and around the list of rigs: they
+/// share hamlib's process-wide state (its backends), unguarded. Never held across a call that
+/// talks to a rig, which may wait for seconds: those run on the one thread that uses each rig,
+/// and a process opens and closes its rigs from one thread at a time (hamlib keeps a list of
+/// open rigs of its own, unguarded).
+class HamlibStateLock
 {
 public:
-    HamlibLock();
-    /// The functions; nothing when the library cannot be loaded, and why() says why in a line.
-    const Hamlib* operator->() const { return m_hamlib; }
-    const Hamlib& operator*() const { return *m_hamlib; }
-    explicit operator bool() const { return m_hamlib != nullptr; }
-    static std::string why();
-
-    /// Marks `rig` keyed or not keyed. A program that ends by exit() never runs the destructors
-    /// that would unkey: Qt's ends so when its X server goes away, as at the end of a session. On
-    /// its way out, such a process unkeys every rig still marked keyed, and keys none after that.
-    void markKeyed(RIG* rig, bool keyed) const;
-    /// True once the process is on its way out: nothing may be keyed any more.
-    bool ending() const;
+    HamlibStateLock();
 
 private:
-    std::unique_lock<std::timed_mutex> m_lock;
-    const Hamlib* m_hamlib;
+    std::lock_guard<std::mutex> m_lock;
 };
 
 } // namespace tavrix

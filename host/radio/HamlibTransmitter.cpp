@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HamlibTransmitter.h"
 
+#include "GuardedTransmitter.h"
 #include "HamlibAccess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <hamlib/rig.h>
@@ -74,14 +76,18 @@ const char* pttTypeWord(PttMethod method)
 
 } // namespace
 
+/// The longest hamlib waits for one answer, and for all the tries at one command: a rig or a
+/// rigctld that does not answer is given up within a few seconds, whatever its model's own
+/// patience.
+constexpr int kLongestAnswerWaitMs = 1000;
+constexpr int kLongestCommandWaitMs = 2000;
+
 HamlibTransmitter::HamlibTransmitter(TransmitterSettings settings) : m_settings(std::move(settings)) {}
 
 HamlibTransmitter::~HamlibTransmitter()
 {
-    if (m_rig && m_keyed) {
-        const HamlibLock hamlib;
-        hamlib->setPtt(m_rig, RIG_VFO_CURR, RIG_PTT_OFF);
-    }
+    if (m_rig && m_keyed)
+        hamlib()->setPtt(m_rig, RIG_VFO_CURR, RIG_PTT_OFF);
     close();
 }
 
@@ -120,78 +126,107 @@ std::string HamlibTransmitter::failure(const Hamlib& hamlib, int code, int error
     return place() + ": " + hamlibText(hamlib, code);
 }
 
-std::optional<std::string> HamlibTransmitter::setKeyed(bool keyed)
+std::optional<KeyFault> HamlibTransmitter::key(Clock::duration)
 {
     if (!m_settings.keys())
         return std::nullopt; // a rig read only: VOX keys the station
+    // Nothing was sent when the connection cannot be made: nothing can have keyed.
+    if (!m_rig) {
+        if (auto problem = open())
+            return KeyFault{std::move(*problem), false};
+    }
+    if (auto problem = setPtt(true))
+        return KeyFault{std::move(*problem), true};
+    return std::nullopt;
+}
+
+std::optional<std::string> HamlibTransmitter::unkey()
+{
+    if (!m_settings.keys())
+        return std::nullopt;
     const bool wasOpen = m_rig != nullptr;
-    std::optional<std::string> problem = setPtt(keyed);
+    std::optional<std::string> problem = setPtt(false);
     // A transmitter left keyed is the worst outcome: an unkey that failed on a connection that
     // had gone stale (a rigctld drops one now and then) gets one fresh connection at once.
-    if (problem && !keyed && wasOpen && !setPtt(false))
+    if (problem && wasOpen && !setPtt(false))
         problem.reset();
     return problem;
 }
 
-template <class Call>
-std::optional<std::string> HamlibTransmitter::onRig(Call call)
+std::optional<std::string> HamlibTransmitter::unkeyAnew()
+{
+    if (!m_settings.keys())
+        return std::nullopt;
+    close();
+    if (auto problem = setPtt(false))
+        return problem;
+    ptt_t ptt = RIG_PTT_OFF;
+    errno = 0;
+    const int code = hamlib()->getPtt(m_rig, RIG_VFO_CURR, &ptt);
+    if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
+        return std::nullopt; // it cannot tell: the unkey that got through is all there is
+    if (code != RIG_OK) {
+        std::string line = failure(*hamlib(), code, errno);
+        close();
+        return line;
+    }
+    if (ptt != RIG_PTT_OFF)
+        return place() + ": still transmitting after the unkey";
+    return std::nullopt;
+}
+
+std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
 {
     if (!m_rig) {
         if (auto problem = open())
             return problem;
     }
-    std::optional<std::string> line;
-    {
-        const HamlibLock hamlib;
-        errno = 0;
-        line = call(hamlib);
-    }
-    if (line)
+    errno = 0;
+    const int code = hamlib()->setPtt(m_rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
+    if (code != RIG_OK) {
+        std::string line = failure(*hamlib(), code, errno);
         close();
-    return line;
-}
-
-std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
-{
-    auto line = onRig([&](const HamlibLock& hamlib) -> std::optional<std::string> {
-        if (keyed && hamlib.ending())
-            return place() + ": not keyed, the program is ending";
-        const int code = hamlib->setPtt(m_rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
-        if (code != RIG_OK)
-            return failure(*hamlib, code, errno);
-        hamlib.markKeyed(m_rig, keyed);
-        return std::nullopt;
-    });
-    if (!line)
-        m_keyed = keyed;
-    return line;
+        return line;
+    }
+    m_keyed = keyed;
+    return std::nullopt;
 }
 
 std::optional<std::string> HamlibTransmitter::read(StationReading& reading)
 {
     if (m_settings.rigModel == 0)
         return "No rig model is chosen";
-    return onRig([&](const HamlibLock& lock) -> std::optional<std::string> {
-        const Hamlib& hamlib = *lock;
-        ptt_t ptt = RIG_PTT_OFF;
-        int code = hamlib.getPtt(m_rig, RIG_VFO_CURR, &ptt);
-        if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
-            return place() + ": the rig cannot tell when it transmits";
-        if (code != RIG_OK)
-            return failure(hamlib, code, errno);
-        reading.transmitting = ptt != RIG_PTT_OFF;
-        dcd_t dcd = RIG_DCD_OFF;
-        errno = 0;
-        code = hamlib.getDcd(m_rig, RIG_VFO_CURR, &dcd);
-        // A rig that does not report its squelch leaves the channel unwatched.
-        if (code == RIG_OK)
-            reading.channelBusy = dcd == RIG_DCD_ON;
-        else if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
-            reading.channelBusy.reset();
-        else
-            return failure(hamlib, code, errno);
-        return std::nullopt;
-    });
+    if (!m_rig) {
+        if (auto problem = open())
+            return problem;
+    }
+    const Hamlib& library = *hamlib();
+    const auto failed = [&](int code) {
+        std::string line = failure(library, code, errno);
+        close();
+        return line;
+    };
+    ptt_t ptt = RIG_PTT_OFF;
+    errno = 0;
+    int code = library.getPtt(m_rig, RIG_VFO_CURR, &ptt);
+    if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL) {
+        close();
+        return place() + ": the rig cannot tell when it transmits";
+    }
+    if (code != RIG_OK)
+        return failed(code);
+    reading.transmitting = ptt != RIG_PTT_OFF;
+    dcd_t dcd = RIG_DCD_OFF;
+    errno = 0;
+    code = library.getDcd(m_rig, RIG_VFO_CURR, &dcd);
+    // A rig that does not report its squelch leaves the channel unwatched.
+    if (code == RIG_OK)
+        reading.channelBusy = dcd == RIG_DCD_ON;
+    else if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
+        reading.channelBusy.reset();
+    else
+        return failed(code);
+    return std::nullopt;
 }
 
 std::optional<std::string> HamlibTransmitter::open()
@@ -208,9 +243,10 @@ std::optional<std::string> HamlibTransmitter::open()
         return method == PttMethod::Gpio ? std::string("No GPIO pin is set")
                                          : std::string("No port is set for keying by ") + pttTypeWord(method);
 
-    const HamlibLock hamlib;
+    const Hamlib* hamlib = tavrix::hamlib();
     if (!hamlib)
-        return HamlibLock::why();
+        return hamlibFailure();
+    std::optional<HamlibStateLock> state(std::in_place);
     // Model 0: hamlib's dummy rig, which only carries the keying line or pin.
     RIG* rig = hamlib->init(rigBehind ? m_settings.rigModel : RIG_MODEL_DUMMY);
     if (!rig)
@@ -246,7 +282,17 @@ std::optional<std::string> HamlibTransmitter::open()
     setConf("ptt_type", method == PttMethod::None ? "RIG" : pttTypeWord(method), "keying by");
     if (method != PttMethod::None && !catKeying && !m_settings.pttPort.empty())
         setConf("ptt_pathname", m_settings.pttPort, "the keying port");
+    if (rigBehind) {
+        const int timeout = rig->state.rigport.timeout > 0
+                                ? std::min(rig->state.rigport.timeout, kLongestAnswerWaitMs)
+                                : kLongestAnswerWaitMs;
+        const int retries = std::clamp<int>(rig->state.rigport.retry, 0, kLongestCommandWaitMs / timeout - 1);
+        setConf("timeout", std::to_string(timeout), "the time-out");
+        setConf("retry", std::to_string(retries), "the retries");
+    }
+    state.reset();
 
+    // Opening talks to the rig: no lock is held while it waits.
     if (!problem) {
         errno = 0;
         const int code = hamlib->open(rig);
@@ -254,6 +300,7 @@ std::optional<std::string> HamlibTransmitter::open()
             problem = failure(*hamlib, code, errno);
     }
     if (problem) {
+        const HamlibStateLock cleaning;
         hamlib->cleanup(rig);
         return problem;
     }
@@ -269,19 +316,24 @@ void HamlibTransmitter::close()
 {
     if (!m_rig)
         return;
-    const HamlibLock hamlib;
-    hamlib.markKeyed(m_rig, false);
-    hamlib->close(m_rig);
-    hamlib->cleanup(m_rig);
+    const Hamlib& library = *hamlib();
+    library.close(m_rig);
+    {
+        const HamlibStateLock state;
+        library.cleanup(m_rig);
+    }
     m_rig = nullptr;
     m_keyed = false;
 }
 
-std::unique_ptr<Transmitter> makeTransmitter(const TransmitterSettings& settings)
+std::unique_ptr<Transmitter> makeTransmitter(const TransmitterSettings& settings, const std::string& guardProgram)
 {
     if (!settings.keys() && !settings.readsRig())
         return std::make_unique<NoTransmitter>();
-    return std::make_unique<HamlibTransmitter>(settings);
+    auto transmitter = std::make_unique<HamlibTransmitter>(settings);
+    if (guardProgram.empty() || !settings.keys())
+        return transmitter;
+    return std::make_unique<GuardedTransmitter>(std::move(transmitter), KeyingGuard(guardProgram, settings));
 }
 
 } // namespace tavrix

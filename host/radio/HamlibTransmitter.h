@@ -16,7 +16,8 @@ struct Hamlib;
 /// the network with model 2), or by a serial port's RTS or DTR line, a CM108 sound card's pin or
 /// a GPIO pin. Without a rig model the line or pin is keyed with no rig behind it. With a rig
 /// model, the same connection reads whether the rig transmits and whether its squelch is open,
-/// also for a station that keys by VOX.
+/// also for a station that keys by VOX. A rig that does not answer is given up within about
+/// two seconds a command.
 class HamlibTransmitter final : public Transmitter
 {
 public:
@@ -26,16 +27,14 @@ public:
     HamlibTransmitter(const HamlibTransmitter&) = delete;
     HamlibTransmitter& operator=(const HamlibTransmitter&) = delete;
 
-    std::optional<std::string> setKeyed(bool keyed) override;
+    std::optional<KeyFault> key(Clock::duration atMost) override;
+    std::optional<std::string> unkey() override;
+    std::optional<std::string> unkeyAnew() override;
     std::optional<std::string> read(StationReading& reading) override;
 
 private:
+    /// Sets the PTT over the connection, opening it first if need be; a failure closes it.
     std::optional<std::string> setPtt(bool keyed);
-    /// Opens the connection if it is not open, then runs `call` (which gives a failure line or
-    /// nothing) with hamlib's lock, which it is given; a failure closes the connection, for the
-    /// next call to open.
-    template <class Call>
-    std::optional<std::string> onRig(Call call);
     std::optional<std::string> open();
     void close();
     /// Names what is being talked to, for the start of a failure line.
@@ -50,7 +49,8 @@ private:
 };
 
 /// The transmitter the settings ask for: a hamlib one when they key or name a rig to read, else
-/// none.
-std::unique_ptr<Transmitter> makeTransmitter(const TransmitterSettings& settings);
+/// none. With `guardProgram`, one that keys is watched by that guard (see KeyingGuard).
+std::unique_ptr<Transmitter> makeTransmitter(const TransmitterSettings& settings,
+                                             const std::string& guardProgram = {});
 
 } // namespace tavrix

@@ -22,13 +22,11 @@ int collectRig(const rig_caps* caps, rig_ptr_t data)
 std::vector<RigCatalog::Rig> readRigs()
 {
     std::vector<RigCatalog::Rig> rigs;
-    {
-        // Without hamlib there are no rigs to list; keying by a line or pin needs none.
-        const HamlibLock hamlib;
-        if (hamlib) {
-            hamlib->loadAllBackends();
-            hamlib->listForeach(collectRig, &rigs);
-        }
+    // Without hamlib there are no rigs to list; keying by a line or pin needs none.
+    if (const Hamlib* library = hamlib()) {
+        const HamlibStateLock state;
+        library->loadAllBackends();
+        library->listForeach(collectRig, &rigs);
     }
     std::sort(rigs.begin(), rigs.end(), [](const RigCatalog::Rig& a, const RigCatalog::Rig& b) {
         if (const int maker = ::strcasecmp(a.maker.c_str(), b.maker.c_str()))
@@ -46,6 +44,11 @@ const std::vector<RigCatalog::Rig>& RigCatalog::rigs()
 {
     static const std::vector<Rig> all = readRigs();
     return all;
+}
+
+std::string RigCatalog::problem()
+{
+    return hamlibFailure();
 }
 
 } // namespace tavrix

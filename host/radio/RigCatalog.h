@@ -19,7 +19,10 @@ public:
     };
 
     /// Every rig, sorted by maker, then model name (neither by case); read from hamlib once.
+    /// None when hamlib cannot be loaded.
     static const std::vector<Rig>& rigs();
+    /// Why hamlib's rigs cannot be listed, in a line; empty when they can.
+    static std::string problem();
 };
 
 } // namespace tavrix

@@ -47,7 +47,9 @@ struct KeyingRecord
     std::mutex mutex;
     std::vector<std::string> events;
     std::vector<tavrix::TransmitterSettings> made;
-    std::optional<std::string> keyFault;
+    std::optional<tavrix::KeyFault> keyFault;
+    /// Unkeys that fail from now on, before one gets through.
+    int unkeysToFail = 0;
     /// What the rig says when read, or why it cannot be.
     tavrix::StationReading reading;
     std::optional<std::string> readFault;
@@ -64,12 +66,14 @@ class RecordedTransmitter : public tavrix::Transmitter
 {
 public:
     explicit RecordedTransmitter(KeyingRecord& record) : m_record(record) {}
-    std::optional<std::string> setKeyed(bool keyed) override
+    std::optional<tavrix::KeyFault> key(Clock::duration) override
     {
         std::lock_guard lock(m_record.mutex);
-        m_record.events.push_back(keyed ? "key" : "unkey");
-        return keyed ? m_record.keyFault : std::nullopt;
+        m_record.events.push_back("key");
+        return m_record.keyFault;
     }
+    std::optional<std::string> unkey() override { return unkeyed("unkey"); }
+    std::optional<std::string> unkeyAnew() override { return unkeyed("unkey anew"); }
     std::optional<std::string> read(tavrix::StationReading& reading) override
     {
         std::lock_guard lock(m_record.mutex);
@@ -79,6 +83,16 @@ public:
     }
 
 private:
+    std::optional<std::string> unkeyed(const char* how)
+    {
+        std::lock_guard lock(m_record.mutex);
+        m_record.events.push_back(how);
+        if (m_record.unkeysToFail == 0)
+            return std::nullopt;
+        --m_record.unkeysToFail;
+        return "rigctld at 127.0.0.1:4532 does not answer";
+    }
+
     KeyingRecord& m_record;
 };
 
@@ -108,6 +122,7 @@ private slots:
     void activityNeedsARigAndIsStored();
     void aDueIdentificationWaitsForABusyChannel();
     void activityIdentifiesAfterTheStationsOwnTransmissions();
+    void aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain();
 
 private:
     std::string folder() const { return m_dir->path().toStdString() + "/"; }
@@ -166,6 +181,7 @@ void HostAnnouncementsTest::init()
     m_keying.events.clear();
     m_keying.made.clear();
     m_keying.keyFault.reset();
+    m_keying.unkeysToFail = 0;
     m_keying.reading = {};
     m_keying.readFault.reset();
     m_keying.reads = 0;
@@ -294,7 +310,7 @@ void HostAnnouncementsTest::faultsShowInTheStateDuringTheCycleAndInABoxForATest(
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nPTT_Method=RTS\nPTT_Port=/dev/ttyS9\n");
     const std::string missing = "The sound device \"testcap\" does not exist.";
     m_player.failWith(missing);
-    m_keying.keyFault = "/dev/ttyS9 does not exist";
+    m_keying.keyFault = tavrix::KeyFault{"/dev/ttyS9 does not exist", false};
 
     tickToTheAnnouncement(host);
     QTRY_VERIFY(!host.isAnnouncing());
@@ -433,26 +449,31 @@ void HostAnnouncementsTest::everyIdentificationIsLogged()
     const std::time_t before = std::time(nullptr);
     host.testSound();
     QTRY_VERIFY(!host.isAnnouncing());
-    m_keying.keyFault = "rigctld at 127.0.0.1:1: connection refused";
+    m_keying.keyFault = tavrix::KeyFault{"rigctld at 127.0.0.1:1: connection refused", false};
     tickToTheAnnouncement(host);
     QTRY_VERIFY(!host.isAnnouncing());
-    // One cut short by Off did not identify the station: no line.
+    // One cut short by Off had keyed the transmitter: its line says it was stopped.
+    m_keying.keyFault.reset();
     m_player.takeTime(5000ms);
     tickToTheAnnouncement(host);
     QTRY_COMPARE(m_player.count(), std::size_t(3));
     host.offAction->trigger();
 
-    const auto entries = tavrix::idlog::readNewestFirst(folder() + "tavrix-id.log");
-    QCOMPARE(entries.size(), std::size_t(2));
-    QCOMPARE(entries[1].reason, std::string("test"));
-    QCOMPARE(entries[1].keying, std::string("keyed"));
-    QCOMPARE(entries[1].sound, std::string("CW"));
-    QCOMPARE(entries[1].callSign, std::string("Q1AB"));
-    QCOMPARE(entries[1].channel, std::string("clear"));
+    // The lines are written away from the window's thread.
+    QTRY_COMPARE(logged().size(), std::size_t(3));
+    const auto entries = logged();
+    QCOMPARE(entries[2].reason, std::string("test"));
+    QCOMPARE(entries[2].keying, std::string("keyed"));
+    QCOMPARE(entries[2].sound, std::string("CW"));
+    QCOMPARE(entries[2].callSign, std::string("Q1AB"));
+    QCOMPARE(entries[2].channel, std::string("clear"));
+    QCOMPARE(entries[2].outcome, std::string("played"));
+    QVERIFY(entries[2].time >= before && entries[2].time <= std::time(nullptr));
+    QCOMPARE(entries[1].reason, std::string("interval"));
+    QCOMPARE(entries[1].keying, std::string("failed: rigctld at 127.0.0.1:1: connection refused"));
     QCOMPARE(entries[1].outcome, std::string("played"));
-    QVERIFY(entries[1].time >= before && entries[1].time <= std::time(nullptr));
-    QCOMPARE(entries[0].reason, std::string("interval"));
-    QCOMPARE(entries[0].keying, std::string("failed: rigctld at 127.0.0.1:1: connection refused"));
+    QCOMPARE(entries[0].keying, std::string("keyed"));
+    QCOMPARE(entries[0].outcome, std::string("stopped"));
     QVERIFY(tavrix::test::readFile(folder() + "tavrix-id.log").starts_with("time,call sign,sound,reason,keying,channel,outcome\n"));
 
     // A tick missed during a test that completes a one-second beacon starts the next
@@ -466,10 +487,9 @@ void HostAnnouncementsTest::everyIdentificationIsLogged()
     beacon.onBeaconTick(); // while the test plays
     QTRY_COMPARE(m_player.count(), std::size_t(2));
     QTRY_VERIFY(!beacon.isAnnouncing());
-    const auto logged = tavrix::idlog::readNewestFirst(folder() + "tavrix-id.log");
-    QCOMPARE(logged.size(), std::size_t(2));
-    QCOMPARE(logged[1].reason, std::string("test"));
-    QCOMPARE(logged[0].reason, std::string("interval"));
+    QTRY_COMPARE(logged().size(), std::size_t(2));
+    QCOMPARE(logged()[1].reason, std::string("test"));
+    QCOMPARE(logged()[0].reason, std::string("interval"));
 }
 
 void HostAnnouncementsTest::theTrayCountsDownAndWarnsAhead()
@@ -573,8 +593,8 @@ void HostAnnouncementsTest::aDueIdentificationWaitsForABusyChannel()
     QTRY_COMPARE(m_player.count(), std::size_t(1));
     QTRY_VERIFY(!host.isAnnouncing());
     QCOMPARE(host.cycle().tickCount(), 1);
+    QTRY_COMPARE(logged().size(), std::size_t(1));
     const auto entries = logged();
-    QCOMPARE(entries.size(), std::size_t(1));
     QCOMPARE(entries[0].reason, std::string("interval"));
     QVERIFY2(entries[0].channel == "waited 1s" || entries[0].channel == "waited 2s", entries[0].channel.c_str());
 
@@ -621,6 +641,7 @@ void HostAnnouncementsTest::activityIdentifiesAfterTheStationsOwnTransmissions()
 
     QTest::qWait(2500);
     QCOMPARE(m_player.count(), std::size_t(1)); // nothing sent since: no more IDs
+    QTRY_COMPARE(logged().size(), std::size_t(1));
     QCOMPARE(logged().at(0).reason, std::string("interval"));
     m_host.reset();
 
@@ -637,12 +658,52 @@ void HostAnnouncementsTest::activityIdentifiesAfterTheStationsOwnTransmissions()
     QTRY_VERIFY(!m_host->isAnnouncing());
     QTest::qWait(1000);
     QCOMPARE(m_player.count(), std::size_t(2));
+    QTRY_COMPARE(logged().size(), std::size_t(2));
     const auto entries = logged();
-    QCOMPARE(entries.size(), std::size_t(2));
     QCOMPARE(entries[0].reason, std::string("closing"));
     QCOMPARE(entries[0].keying, std::string("keyed"));
     // Keyed for its own IDs only; what the operator keyed is not the host's to undo.
     QCOMPARE(m_keying.read(), (std::vector<std::string>{"key", "unkey", "key", "unkey"}));
+}
+
+void HostAnnouncementsTest::aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain()
+{
+    tavrix::HostWindow& host =
+        startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nPTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:4532\n"
+                  "PTT_Lead=0\nPTT_Tail=0\n");
+    QStringList notices;
+    connect(host.tray, &tavrix::TrayIcon::notified, this, [&](const QString& text) { notices << text; });
+    {
+        // The unkey and the retries 0.2, 0.5 and 1 s after it get no answer; the next gets through.
+        std::lock_guard lock(m_keying.mutex);
+        m_keying.unkeysToFail = 4;
+    }
+    tickToTheAnnouncement(host);
+    const QString mayBeKeyed = QStringLiteral("Transmitter may be keyed: rigctld at 127.0.0.1:4532 does not answer");
+    QTRY_VERIFY(host.windowTitle().contains(mayBeKeyed));
+    QVERIFY(host.tray->icon()->toolTip().contains(mayBeKeyed));
+    QCOMPARE(notices, QStringList{mayBeKeyed});
+
+    // Nothing keys it meanwhile: the sound goes out alone, and its line says why.
+    host.testSound();
+    QTRY_COMPARE(m_player.count(), std::size_t(2));
+    QTRY_VERIFY(!host.isAnnouncing());
+    QVERIFY(host.windowTitle().contains(mayBeKeyed));
+    QTRY_COMPARE(logged().size(), std::size_t(2));
+    QVERIFY2(logged()[0].keying.starts_with("failed: not keyed, as the transmitter may still be keyed"),
+             logged()[0].keying.c_str());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!host.windowTitle().contains(mayBeKeyed), 6000);
+    QVERIFY(!host.tray->icon()->toolTip().contains(mayBeKeyed));
+    QCOMPARE(m_keying.read(),
+             (std::vector<std::string>{"key", "unkey", "unkey anew", "unkey anew", "unkey anew", "unkey anew"}));
+    QCOMPARE(notices.size(), 1);
+
+    // Unkeyed for certain, it is keyed again.
+    host.testSound();
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_keying.read().back(), std::string("unkey"));
+    QCOMPARE(m_keying.read().at(m_keying.read().size() - 2), std::string("key"));
 }
 
 #include "HostAnnouncementsTest.moc"

@@ -40,6 +40,13 @@ TransmitterSettings catThrough(const std::string& address)
     return settings;
 }
 
+/// Keys for at most three seconds: nothing when keyed, else why not.
+std::optional<std::string> keyIt(tavrix::Transmitter& transmitter)
+{
+    const auto fault = transmitter.key(std::chrono::seconds(3));
+    return fault ? std::optional<std::string>(fault->why) : std::nullopt;
+}
+
 void expectOneShortLine(const std::string& line)
 {
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
@@ -88,7 +95,7 @@ TEST(MakeTransmitterTest, keysThroughHamlibUnlessNothingIsKeyed)
 {
     TransmitterSettings settings;
     EXPECT_NE(dynamic_cast<tavrix::NoTransmitter*>(tavrix::makeTransmitter(settings).get()), nullptr);
-    EXPECT_EQ(tavrix::makeTransmitter(settings)->setKeyed(true), std::nullopt);
+    EXPECT_EQ(keyIt(*tavrix::makeTransmitter(settings)), std::nullopt);
     for (PttMethod method :
          {PttMethod::Cat, PttMethod::Rts, PttMethod::Dtr, PttMethod::Cm108, PttMethod::Gpio}) {
         settings.method = method;
@@ -123,7 +130,7 @@ TEST(RigReadingTest, readsTheOperatorsTransmissionAndTheSquelchWithoutKeyingAVox
         EXPECT_EQ(reading.channelBusy, std::optional<bool>(c.busy));
     }
     ASSERT_TRUE(rig.setKeyed(false));
-    EXPECT_EQ(station->setKeyed(true), std::nullopt);
+    EXPECT_EQ(keyIt(*station), std::nullopt);
     EXPECT_EQ(rig.isKeyed(), false) << "a VOX station was keyed";
 
     // A rigctld that has gone is one short line, and read again once it is back.
@@ -144,9 +151,9 @@ TEST(CatKeyingTest, keysAndUnkeysTheRigBehindRigctld)
     DummyRig rig;
     ASSERT_TRUE(rig.running()) << "rigctld did not start";
     const auto transmitter = tavrix::makeTransmitter(catThrough(rig.address()));
-    EXPECT_EQ(transmitter->setKeyed(true), std::nullopt);
+    EXPECT_EQ(keyIt(*transmitter), std::nullopt);
     EXPECT_EQ(rig.isKeyed(), true);
-    EXPECT_EQ(transmitter->setKeyed(false), std::nullopt);
+    EXPECT_EQ(transmitter->unkey(), std::nullopt);
     EXPECT_EQ(rig.isKeyed(), false);
 }
 
@@ -156,7 +163,7 @@ TEST(CatKeyingTest, aTransmitterGoingAwayKeyedUnkeysFirst)
     ASSERT_TRUE(rig.running()) << "rigctld did not start";
     {
         tavrix::HamlibTransmitter transmitter(catThrough(rig.address()));
-        ASSERT_EQ(transmitter.setKeyed(true), std::nullopt);
+        ASSERT_EQ(keyIt(transmitter), std::nullopt);
         ASSERT_EQ(rig.isKeyed(), true);
     }
     EXPECT_EQ(rig.isKeyed(), false);
@@ -167,25 +174,25 @@ TEST(CatKeyingTest, aLostRigctldIsReportedAndReachedAgainWhenBack)
     DummyRig rig;
     ASSERT_TRUE(rig.running()) << "rigctld did not start";
     const auto transmitter = tavrix::makeTransmitter(catThrough(rig.address()));
-    ASSERT_EQ(transmitter->setKeyed(true), std::nullopt);
+    ASSERT_EQ(keyIt(*transmitter), std::nullopt);
 
     rig.stop();
-    const auto lost = transmitter->setKeyed(false);
+    const auto lost = transmitter->unkey();
     ASSERT_TRUE(lost.has_value());
     expectOneShortLine(*lost);
     EXPECT_NE(lost->find(rig.address()), std::string::npos) << *lost;
 
     // Still down: the next call opens again, and says it was refused.
-    const auto refused = transmitter->setKeyed(false);
+    const auto refused = transmitter->unkey();
     ASSERT_TRUE(refused.has_value());
     expectOneShortLine(*refused);
     EXPECT_NE(refused->find(rig.address()), std::string::npos) << *refused;
     EXPECT_NE(refused->find("refused"), std::string::npos) << *refused;
 
     ASSERT_TRUE(rig.start());
-    EXPECT_EQ(transmitter->setKeyed(true), std::nullopt);
+    EXPECT_EQ(keyIt(*transmitter), std::nullopt);
     EXPECT_EQ(rig.isKeyed(), true);
-    EXPECT_EQ(transmitter->setKeyed(false), std::nullopt);
+    EXPECT_EQ(transmitter->unkey(), std::nullopt);
     EXPECT_EQ(rig.isKeyed(), false);
 }
 
@@ -194,11 +201,11 @@ TEST(CatKeyingTest, anUnkeyOnAConnectionGoneStaleReachesTheRigAnew)
     DummyRig rig;
     ASSERT_TRUE(rig.running()) << "rigctld did not start";
     const auto transmitter = tavrix::makeTransmitter(catThrough(rig.address()));
-    ASSERT_EQ(transmitter->setKeyed(true), std::nullopt);
+    ASSERT_EQ(keyIt(*transmitter), std::nullopt);
     rig.stop();
     ASSERT_TRUE(rig.start());
     // The connection the transmitter holds went with the old rigctld.
-    EXPECT_EQ(transmitter->setKeyed(false), std::nullopt);
+    EXPECT_EQ(transmitter->unkey(), std::nullopt);
     EXPECT_EQ(rig.isKeyed(), false);
 }
 
@@ -245,11 +252,12 @@ TEST(KeyingFailureTest, eachFailureIsOneLineNamingThePort)
         settings.rigModel = row.model;
         settings.rigPort = row.rigPort;
         settings.pttPort = row.pttPort;
-        const auto line = tavrix::makeTransmitter(settings)->setKeyed(true);
-        ASSERT_TRUE(line.has_value());
-        expectOneShortLine(*line);
-        EXPECT_NE(line->find(row.port), std::string::npos) << *line;
-        EXPECT_NE(line->find(row.reason), std::string::npos) << *line;
+        const auto fault = tavrix::makeTransmitter(settings)->key(std::chrono::seconds(3));
+        ASSERT_TRUE(fault.has_value());
+        expectOneShortLine(fault->why);
+        EXPECT_NE(fault->why.find(row.port), std::string::npos) << fault->why;
+        EXPECT_NE(fault->why.find(row.reason), std::string::npos) << fault->why;
+        EXPECT_FALSE(fault->mayHaveKeyed) << "nothing reached a transmitter";
     }
 }
 

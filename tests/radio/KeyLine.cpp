@@ -31,7 +31,14 @@ void mark(const char* what, int value)
 
 bool step(tavrix::Transmitter& transmitter, bool keyed)
 {
-    if (const auto failure = transmitter.setKeyed(keyed)) {
+    std::optional<std::string> failure;
+    if (keyed) {
+        if (auto fault = transmitter.key(std::chrono::seconds(3)))
+            failure = fault->why;
+    } else {
+        failure = transmitter.unkey();
+    }
+    if (failure) {
         std::fprintf(stderr, "%s\n", failure->c_str());
         return false;
     }

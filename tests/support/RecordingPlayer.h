@@ -30,10 +30,25 @@ public:
             length = m_length;
             fault = m_fault;
         }
-        const auto end = std::min(Clock::now() + length, options.deadline);
-        while (Clock::now() < end && !(options.stop && options.stop->load()))
+        const auto stopped = [&] { return options.stop && options.stop->load(); };
+        // The device opens, and says it is ready; a fault set comes as it plays.
+        auto start = options.start;
+        auto deadline = options.deadline;
+        if (options.ready) {
+            const auto window = options.ready();
+            if (!window)
+                return std::nullopt;
+            start = window->start;
+            deadline = window->deadline;
+        }
+        while (Clock::now() < start && !stopped())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (options.stop && options.stop->load()) {
+        const auto end = std::min(Clock::now() + length, deadline);
+        while (Clock::now() < end && !stopped())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (options.ended)
+            *options.ended = Clock::now();
+        if (stopped()) {
             std::lock_guard lock(m_mutex);
             ++m_stopped;
         }
@@ -46,7 +61,8 @@ public:
         std::lock_guard lock(m_mutex);
         m_length = length;
     }
-    /// What play() answers from now on: nothing, or a device's fault.
+    /// What play() answers from now on: nothing, or a device's fault, which comes once the
+    /// device has said it was ready.
     void failWith(std::optional<std::string> fault)
     {
         std::lock_guard lock(m_mutex);
