@@ -121,7 +121,7 @@ TransmitterDialog::TransmitterDialog(const TransmitterSettings& settings, QWidge
     hamlibLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (const std::string problem = RigCatalog::problem(); !problem.empty())
         hamlibLabel->setText(ui::toQString(problem) +
-                             QStringLiteral(". Keying by CAT, CM108 or GPIO and reading a rig need it."));
+                             QStringLiteral(". Keying the transmitter and reading a rig need it; identifications still play."));
     hamlibLabel->setVisible(!hamlibLabel->text().isEmpty());
 
     auto* buttons = new QDialogButtonBox(this);

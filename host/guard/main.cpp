@@ -76,23 +76,17 @@ int main(int argc, char** argv)
     KeyingWatch watch;
     std::string pending;
     bool hostThere = true;
+    int failures = 0;
     for (;;) {
-        const Clock::time_point now = Clock::now();
-        const KeyingWatch::Action action = watch.at(now);
-        if (action == KeyingWatch::Action::End)
-            return 0;
-        if (action == KeyingWatch::Action::Unkey) {
-            const auto problem = unkey(*settings);
-            watch.unkeyTried(!problem, Clock::now());
-            const char* why = watch.overran() ? "the keying outlasted its bound" : "the host ended while keyed";
-            if (problem)
-                std::fprintf(stderr, "tavrix-guard: %s, and unkeying failed: %s\n", why, problem->c_str());
-            else
-                std::fprintf(stderr, "tavrix-guard: %s: unkeyed\n", why);
-            continue;
-        }
+        // What the host has said is heard before anything is done, so that an unkey never
+        // undoes a keying it has told of since.
         int timeout = -1;
-        if (const auto wake = watch.nextWake())
+        const KeyingWatch::Action due = watch.at(Clock::now());
+        if (due == KeyingWatch::Action::End)
+            return 0;
+        if (due == KeyingWatch::Action::Unkey)
+            timeout = 0;
+        else if (const auto wake = watch.nextWake())
             timeout = static_cast<int>(std::max<std::int64_t>(
                 0, std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now()).count()));
         pollfd watched[] = {{hostThere ? STDIN_FILENO : -1, POLLIN, 0}, {signals, POLLIN, 0}};
@@ -115,5 +109,20 @@ int main(int argc, char** argv)
                 watch.hostEnded(Clock::now());
             }
         }
+
+        const KeyingWatch::Action action = watch.at(Clock::now());
+        if (action == KeyingWatch::Action::End)
+            return 0;
+        if (action != KeyingWatch::Action::Unkey)
+            continue;
+        const auto problem = unkey(*settings);
+        watch.unkeyTried(!problem, Clock::now());
+        // One line when it acts, one when it fails first, one when it gets through after that.
+        const char* why = watch.overran() ? "the keying outlasted its bound" : "the host ended while keyed";
+        if (!problem)
+            std::fprintf(stderr, "tavrix-guard: %s: unkeyed%s\n", why, failures > 0 ? " at last" : "");
+        else if (failures == 0)
+            std::fprintf(stderr, "tavrix-guard: %s, and unkeying failed: %s; trying again\n", why, problem->c_str());
+        failures = problem ? failures + 1 : 0;
     }
 }

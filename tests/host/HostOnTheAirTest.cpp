@@ -7,9 +7,10 @@
 #include "core/Samples.h"
 #include "tests/support/DummyRig.h"
 #include "tests/support/Files.h"
+#include "tests/support/GuardProcesses.h"
 #include "tests/support/KeyingTiming.h"
 #include "tests/support/PulseNullSink.h"
-#include "tests/support/SquelchProxy.h"
+#include "tests/support/RigProxy.h"
 #include "tests/support/ToneAnalysis.h"
 #include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
@@ -39,6 +40,23 @@ std::string hostTitle()
     return window ? window->title : std::string();
 }
 
+double secondsSince(Clock::time_point then)
+{
+    return std::chrono::duration<double>(Clock::now() - then).count();
+}
+
+/// Waits `seconds`, false if the rig was keyed at any look meanwhile.
+bool staysUnkeyed(const DummyRig& rig, double seconds)
+{
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < until) {
+        if (rig.isKeyed() == true)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
 class HostOnTheAir : public ::testing::Test
 {
 protected:
@@ -63,6 +81,7 @@ protected:
         m_dir = makeTempFolder("tavrix-air");
         ASSERT_FALSE(m_dir.empty());
         fs::copy_file(TAVRIX_EXE, m_dir + "tavrix");
+        fs::copy_file(TAVRIX_GUARD, m_dir + "tavrix-guard");
         fs::create_directory(m_dir + "wav_c");
         // Each letter a 0.3 s tone.
         for (const char letter : std::string("ETAOIN"))
@@ -71,6 +90,9 @@ protected:
     void TearDown() override
     {
         m_host.reset();
+        // A guard that the host's end left unkeying ends with the test.
+        if (!m_dir.empty())
+            endProcessesOf(m_dir + "tavrix-guard", 3);
         if (!m_dir.empty())
             fs::remove_all(m_dir);
     }
@@ -173,7 +195,42 @@ TEST_F(HostOnTheAir, TheXServerGoingAwayInTheMiddleOfAnIdentificationUnkeys)
     }
     ::setenv("DISPLAY", s_x->display().c_str(), 1);
     EXPECT_NE(m_host->wait(10), -1) << "the host ran on without its X server";
+    // The host unkeys on its way out, or its guard once it has gone.
+    EXPECT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 1)) << "left keyed";
+}
+
+TEST_F(HostOnTheAir, AHostKilledInTheMiddleOfAnIdentificationIsUnkeyedByItsGuard)
+{
+    startHost("ETAOIN", 1);
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 15)) << "never keyed";
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(m_rig.isKeyed(), true);
+    ASSERT_EQ(processesOf(m_dir + "tavrix-guard").size(), 1u) << "no guard watches the keying";
+    ::kill(m_host->pid(), SIGKILL);
+    EXPECT_EQ(m_host->wait(10), 128 + SIGKILL);
+    EXPECT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 1)) << "left keyed after the host's death";
+    // Nothing keys it again, and nothing is left running.
+    EXPECT_TRUE(staysUnkeyed(m_rig, 1.5));
+    EXPECT_TRUE(waitFor([&] { return processesOf(m_dir + "tavrix-guard").empty(); }, 2)) << "the guard stayed";
+}
+
+TEST_F(HostOnTheAir, AHamlibTooOldHoldsNothingUp)
+{
+    ::setenv("LD_LIBRARY_PATH", TAVRIX_OLD_HAMLIB_DIR, 1);
+    startHost("ET", 2);
+    ::unsetenv("LD_LIBRARY_PATH");
+    const std::string why = "The hamlib installed is too old: Tavrix needs hamlib 4.5 or later";
+    ASSERT_TRUE(waitFor([&] { return hostTitle().starts_with("Beacon in CW is On - Keying failed: " + why); }, 15))
+        << hostTitle();
+    EXPECT_EQ(hostTitle().find('\n'), std::string::npos);
+    // The identifications go out all the same, unkeyed, for VOX to carry.
+    std::vector<tavrix::IdLogEntry> logged;
+    ASSERT_TRUE(waitFor([&] { return !(logged = tavrix::idlog::readNewestFirst(m_dir + "tavrix-id.log")).empty(); }, 10));
+    EXPECT_EQ(logged.back().keying, "failed: " + why);
+    EXPECT_EQ(logged.back().outcome, "played");
     EXPECT_EQ(m_rig.isKeyed(), false);
+    closeWindow(findWindow(kHostWindow)->id);
+    EXPECT_EQ(m_host->wait(5), 0) << "Exit did not end the host";
 }
 
 TEST_F(HostOnTheAir, ALostRigctldIsReportedAndKeyedAgainOnceBack)
@@ -184,8 +241,9 @@ TEST_F(HostOnTheAir, ALostRigctldIsReportedAndKeyedAgainOnceBack)
     startHost("ETAOIN", 2);
     ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 15)) << "never keyed";
     m_rig.stop();
-    // The call sign plays on to its end; the failure to unkey shows in the state line.
-    ASSERT_TRUE(waitFor([] { return hostTitle().find("Keying failed") != std::string::npos; }, 10)) << hostTitle();
+    // The call sign plays on to its end; the transmitter may be keyed, and the state line says so.
+    ASSERT_TRUE(waitFor([] { return hostTitle().find(" - Transmitter may be keyed: rigctld at ") != std::string::npos; }, 10))
+        << hostTitle();
     s_sink->stopRecording();
     const auto heard = soundingStretches(readSamples(capture), kRate);
     ASSERT_FALSE(heard.empty());
@@ -197,23 +255,6 @@ TEST_F(HostOnTheAir, ALostRigctldIsReportedAndKeyedAgainOnceBack)
     closeWindow(findWindow(kHostWindow)->id);
     EXPECT_EQ(m_host->wait(10), 0);
     EXPECT_EQ(m_rig.isKeyed(), false);
-}
-
-double secondsSince(Clock::time_point then)
-{
-    return std::chrono::duration<double>(Clock::now() - then).count();
-}
-
-/// Waits `seconds`, false if the rig was keyed at any look meanwhile.
-bool staysUnkeyed(const DummyRig& rig, double seconds)
-{
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < until) {
-        if (rig.isKeyed() == true)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
 }
 
 TEST_F(HostOnTheAir, ActivityModeIdentifiesOnceAfterTheOperatorsTransmission)
@@ -255,7 +296,7 @@ TEST_F(HostOnTheAir, ActivityModeIdentifiesOnceAfterTheOperatorsTransmission)
 
 TEST_F(HostOnTheAir, AnIdentificationWaitsForABusyChannelToClear)
 {
-    SquelchProxy squelch(m_rig.port());
+    RigProxy squelch(m_rig.port());
     ASSERT_TRUE(squelch.running());
     squelch.setBusy(true);
     startHost("TAE", 3, "Polite_Wait=30\n", squelch.address());

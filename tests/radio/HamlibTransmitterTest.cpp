@@ -5,7 +5,7 @@
 
 #include "radio/RigCatalog.h"
 #include "tests/support/DummyRig.h"
-#include "tests/support/SquelchProxy.h"
+#include "tests/support/RigProxy.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,7 +27,7 @@ extern char** environ;
 using tavrix::PttMethod;
 using tavrix::TransmitterSettings;
 using tavrix::test::DummyRig;
-using tavrix::test::SquelchProxy;
+using tavrix::test::RigProxy;
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST(RigReadingTest, readsTheOperatorsTransmissionAndTheSquelchWithoutKeyingAVox
 {
     DummyRig rig;
     ASSERT_TRUE(rig.running()) << "rigctld did not start";
-    SquelchProxy squelch(rig.port());
+    RigProxy squelch(rig.port());
     ASSERT_TRUE(squelch.running());
     // Keyed by VOX: the rig is only read.
     TransmitterSettings vox = catThrough(squelch.address());
@@ -207,6 +207,89 @@ TEST(CatKeyingTest, anUnkeyOnAConnectionGoneStaleReachesTheRigAnew)
     // The connection the transmitter holds went with the old rigctld.
     EXPECT_EQ(transmitter->unkey(), std::nullopt);
     EXPECT_EQ(rig.isKeyed(), false);
+}
+
+TEST(CatLinkFaultTest, aKeyWhoseReplyIsLostMayHaveKeyedAndAFreshUnkeyEndsIt)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    RigProxy link(rig.port());
+    ASSERT_TRUE(link.running());
+    const auto transmitter = tavrix::makeTransmitter(catThrough(link.address()));
+    ASSERT_EQ(transmitter->unkey(), std::nullopt); // connected
+
+    link.loseKeyReplies(1);
+    const auto fault = transmitter->key(std::chrono::seconds(3));
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_TRUE(fault->mayHaveKeyed);
+    expectOneShortLine(fault->why);
+    EXPECT_EQ(rig.isKeyed(), true) << "the rig keyed, whatever the program heard";
+    EXPECT_EQ(transmitter->unkeyAnew(), std::nullopt);
+    EXPECT_EQ(rig.isKeyed(), false);
+    EXPECT_EQ(link.keyings(), (std::vector<std::string>{"T 0", "T 1 (lost)", "T 0"}));
+}
+
+TEST(CatLinkFaultTest, anUnkeyIsOnlyCertainOnceTheRigReadsBackUnkeyed)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    RigProxy link(rig.port());
+    ASSERT_TRUE(link.running());
+    const auto transmitter = tavrix::makeTransmitter(catThrough(link.address()));
+
+    // Both the unkey and the fresh one right after it are lost on the way.
+    ASSERT_EQ(keyIt(*transmitter), std::nullopt);
+    link.dropUnkeys(2);
+    const auto failed = transmitter->unkey();
+    ASSERT_TRUE(failed.has_value());
+    expectOneShortLine(*failed);
+    EXPECT_EQ(rig.isKeyed(), true);
+
+    // A rig that says it did, but did not: the reading tells.
+    link.ignoreUnkeys(1);
+    const auto ignored = transmitter->unkeyAnew();
+    ASSERT_TRUE(ignored.has_value());
+    EXPECT_NE(ignored->find("still transmitting"), std::string::npos) << *ignored;
+    EXPECT_EQ(rig.isKeyed(), true);
+
+    EXPECT_EQ(transmitter->unkeyAnew(), std::nullopt);
+    EXPECT_EQ(rig.isKeyed(), false);
+    EXPECT_EQ(link.keyings(), (std::vector<std::string>{"T 1", "T 0 (dropped)", "T 0 (dropped)", "T 0 (ignored)", "T 0"}));
+}
+
+TEST(CatLinkFaultTest, aRigctldThatDoesNotAnswerIsGivenUpWithinThreeSeconds)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    RigProxy link(rig.port());
+    ASSERT_TRUE(link.running());
+    using Clock = std::chrono::steady_clock;
+    struct Case
+    {
+        const char* name;
+        bool connectedFirst;
+        bool mayHaveKeyed;
+    };
+    for (const Case c : {Case{"hangs before the connection is made", false, false},
+                         Case{"hangs on a connection made", true, true}}) {
+        SCOPED_TRACE(c.name);
+        link.hang(false);
+        const auto transmitter = tavrix::makeTransmitter(catThrough(link.address()));
+        if (c.connectedFirst)
+            ASSERT_EQ(transmitter->unkey(), std::nullopt);
+        link.hang(true);
+        const auto start = Clock::now();
+        const auto fault = transmitter->key(std::chrono::seconds(3));
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_EQ(fault->mayHaveKeyed, c.mayHaveKeyed);
+        expectOneShortLine(fault->why);
+        EXPECT_LT(seconds, 3.0);
+        const auto unkeyStart = Clock::now();
+        EXPECT_TRUE(transmitter->unkeyAnew().has_value());
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - unkeyStart).count(), 3.0);
+    }
+    link.hang(false);
 }
 
 TEST(KeyingFailureTest, eachFailureIsOneLineNamingThePort)

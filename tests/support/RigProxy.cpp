@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SquelchProxy.h"
+#include "RigProxy.h"
 
 #include "Loopback.h"
 
@@ -32,11 +32,24 @@ struct Client
     int program = -1;
     int rigctld = -1;
     std::string pending; ///< the program's bytes up to a line's end
+    std::string fromRigctld; ///< rigctld's bytes, while a reply is being left out
+    int repliesToDiscard = 0; ///< rigctld's next reply lines that the program never gets
 };
+
+/// The PTT a keying command sets ("T 1", "T VFOA 0", "\set_ptt 1"); -1 for any other command.
+int pttOf(const std::string& line)
+{
+    if (!line.starts_with("T ") && !line.starts_with("\\set_ptt ") && !line.starts_with("set_ptt "))
+        return -1;
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text.empty() ? -1 : text.back() == '1' ? 1 : text.back() == '0' ? 0 : -1;
+}
 
 } // namespace
 
-SquelchProxy::SquelchProxy(int upstreamPort) : m_upstreamPort(upstreamPort)
+RigProxy::RigProxy(int upstreamPort) : m_upstreamPort(upstreamPort)
 {
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = loopback(0);
@@ -53,7 +66,7 @@ SquelchProxy::SquelchProxy(int upstreamPort) : m_upstreamPort(upstreamPort)
     m_thread = std::thread([this] { serve(); });
 }
 
-SquelchProxy::~SquelchProxy()
+RigProxy::~RigProxy()
 {
     m_quit = true;
     if (m_thread.joinable())
@@ -62,12 +75,12 @@ SquelchProxy::~SquelchProxy()
         ::close(m_listener);
 }
 
-std::string SquelchProxy::address() const
+std::string RigProxy::address() const
 {
     return "127.0.0.1:" + std::to_string(m_port);
 }
 
-void SquelchProxy::serve()
+void RigProxy::serve()
 {
     std::vector<Client> clients;
     auto drop = [](Client& client) {
@@ -94,9 +107,25 @@ void SquelchProxy::serve()
             const pollfd& fromRigctld = watched[2 + 2 * i];
             if (fromRigctld.revents & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t n = ::recv(client.rigctld, buffer, sizeof buffer, 0);
-                if (n <= 0 || !sendAll(client.program, std::string(buffer, std::size_t(n)))) {
+                if (n <= 0) {
                     drop(client);
                     continue;
+                }
+                client.fromRigctld.append(buffer, std::size_t(n));
+                // Replies left out go line by line; the rest passes on as it came.
+                while (client.repliesToDiscard > 0) {
+                    const std::size_t end = client.fromRigctld.find('\n');
+                    if (end == std::string::npos)
+                        break;
+                    client.fromRigctld.erase(0, end + 1);
+                    --client.repliesToDiscard;
+                }
+                if (client.repliesToDiscard == 0 && !client.fromRigctld.empty()) {
+                    if (!sendAll(client.program, client.fromRigctld)) {
+                        drop(client);
+                        continue;
+                    }
+                    client.fromRigctld.clear();
                 }
             }
             if (fromProgram.revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -110,11 +139,26 @@ void SquelchProxy::serve()
                 for (std::size_t end; client.program >= 0 && (end = client.pending.find('\n')) != std::string::npos;) {
                     const std::string line = client.pending.substr(0, end + 1);
                     client.pending.erase(0, end + 1);
+                    if (m_hanging)
+                        continue;
                     const bool squelch = line.starts_with("\\get_dcd") || line.starts_with("get_dcd");
                     if (squelch)
                         ++m_reads;
-                    const bool passed = squelch ? sendAll(client.program, m_busy ? "1\n" : "0\n")
-                                                : sendAll(client.rigctld, line);
+                    bool passed = true;
+                    if (squelch) {
+                        passed = sendAll(client.program, m_busy ? "1\n" : "0\n");
+                    } else if (const int ptt = pttOf(line); ptt >= 0) {
+                        bool passOn = true;
+                        const std::string answer = keying(ptt == 1, passOn);
+                        if (passOn)
+                            passed = sendAll(client.rigctld, line);
+                        if (!answer.empty()) {
+                            client.repliesToDiscard += passOn ? 1 : 0;
+                            passed = passed && sendAll(client.program, answer);
+                        }
+                    } else {
+                        passed = sendAll(client.rigctld, line);
+                    }
                     if (!passed)
                         drop(client);
                 }
@@ -135,6 +179,36 @@ void SquelchProxy::serve()
     }
     for (Client& client : clients)
         drop(client);
+}
+
+std::string RigProxy::keying(bool keyed, bool& passOn)
+{
+    std::string seen = keyed ? "T 1" : "T 0";
+    std::string answer;
+    if (keyed && m_keyRepliesToLose > 0) {
+        --m_keyRepliesToLose;
+        seen += " (lost)";
+        answer = "RPRT -5\n";
+    } else if (!keyed && m_unkeysToDrop > 0) {
+        --m_unkeysToDrop;
+        seen += " (dropped)";
+        passOn = false;
+        answer = "RPRT -5\n";
+    } else if (!keyed && m_unkeysToIgnore > 0) {
+        --m_unkeysToIgnore;
+        seen += " (ignored)";
+        passOn = false;
+        answer = "RPRT 0\n";
+    }
+    std::lock_guard lock(m_mutex);
+    m_keyings.push_back(std::move(seen));
+    return answer;
+}
+
+std::vector<std::string> RigProxy::keyings() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_keyings;
 }
 
 } // namespace tavrix::test
