@@ -69,6 +69,49 @@ TEST(IdSchedule, AWaitForTheChannelNeverStretchesTheInterval)
     EXPECT_EQ(station.cycle.ticksToAnnouncement(), 3);
 }
 
+TEST(IdSchedule, AnIdentificationThatDidNotGoOutIsTriedAgainAtTheNextChance)
+{
+    // Every minute, without a rig: the count starts again, and the ID is tried again 30 s on.
+    Station interval(60, IdentificationSettings{}, false);
+    std::optional<IdSchedule::Due> due;
+    for (int i = 0; i < 60 && !due; ++i)
+        due = interval.second(false, false);
+    ASSERT_TRUE(due);
+    interval.schedule.failed(interval.now, interval.now);
+    EXPECT_EQ(interval.cycle.tickCount(), 0);
+    int seconds = 0;
+    for (due.reset(); !due && seconds < 60; ++seconds)
+        due = interval.second(false, false);
+    EXPECT_EQ(seconds, 30);
+    ASSERT_TRUE(due);
+    interval.schedule.given(interval.now);
+    for (seconds = 0, due.reset(); !due && seconds < 90; ++seconds)
+        due = interval.second(false, false);
+    EXPECT_EQ(seconds, 60) << "given, the next comes a whole interval on";
+
+    // Around the operator's transmissions: the closing ID stays owed, and goes out 30 s on.
+    IdentificationSettings activity;
+    activity.activity = true;
+    activity.quietTime = 10;
+    Station around(600, activity, true);
+    around.now += 1s;
+    around.schedule.reading(around.now, true, true, false);
+    for (seconds = 0, due.reset(); !due && seconds < 30; ++seconds)
+        due = around.second();
+    ASSERT_TRUE(due);
+    EXPECT_EQ(due->reason, IdPolicy::Reason::Closing);
+    around.schedule.failed(around.now, around.now);
+    for (seconds = 0, due.reset(); !due && seconds < 60; ++seconds)
+        due = around.second();
+    EXPECT_EQ(seconds, 30);
+    ASSERT_TRUE(due);
+    EXPECT_EQ(due->reason, IdPolicy::Reason::Closing);
+    around.schedule.given(around.now);
+    for (seconds = 0, due.reset(); !due && seconds < 700; ++seconds)
+        due = around.second();
+    EXPECT_FALSE(due) << "once given, the communication has been identified";
+}
+
 TEST(IdSchedule, TheWarningComesOnceAheadOfEachIdentification)
 {
     IdentificationSettings warned;

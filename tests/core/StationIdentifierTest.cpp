@@ -158,6 +158,57 @@ TEST_F(StationIdentifierTest, EachAnnouncementIsLoggedAndItsFaultsShown)
     EXPECT_FALSE(station.isAnnouncing());
 }
 
+TEST_F(StationIdentifierTest, AStoppedIdThatHadKeyedIsLoggedAndItsKeyingFaultShown)
+{
+    StationIdentifier& station = start("Sound_Type=CC\nPTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:4532\n");
+    station.testSound();
+    station.turnOff();
+    AnnouncementReport stopped;
+    stopped.stopped = true;
+    stopped.keying = AnnouncementReport::Keying::Failed;
+    stopped.keyingError = "rigctld at 127.0.0.1:4532 does not answer";
+    station.finished(1, stopped);
+    EXPECT_NE(log().find(",Q1AB,CW,test,failed: rigctld at 127.0.0.1:4532 does not answer,clear,stopped\n"),
+              std::string::npos)
+        << log();
+    EXPECT_EQ(station.title(), "ID is Off - Keying failed: rigctld at 127.0.0.1:4532 does not answer");
+}
+
+TEST_F(StationIdentifierTest, ATransmitterThatMayBeKeyedLeadsTheTitleAndAlarmsOnce)
+{
+    StationIdentifier& station = start("PTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:4532\n");
+    std::vector<std::string> alarms;
+    station.keyingAlarm = [&](const std::string& text) { alarms.push_back(text); };
+    station.reading({}, "Connection refused");
+    EXPECT_TRUE(station.keyingChanged(true, "rigctld at 127.0.0.1:4532 does not answer"));
+    EXPECT_TRUE(station.keyingChanged(true, "rigctld at 127.0.0.1:4532: connection refused"));
+    EXPECT_FALSE(station.keyingChanged(true, "rigctld at 127.0.0.1:4532: connection refused"));
+    EXPECT_EQ(station.faultLine(), "Transmitter may be keyed: rigctld at 127.0.0.1:4532: connection refused "
+                                   "Reading the rig failed: Connection refused");
+    EXPECT_EQ(alarms, std::vector<std::string>{"Transmitter may be keyed: rigctld at 127.0.0.1:4532 does not answer"});
+    // Off changes nothing of it: the transmitter is what it is.
+    station.turnOff();
+    EXPECT_EQ(station.title(), "ID is Off - Transmitter may be keyed: rigctld at 127.0.0.1:4532: connection refused");
+    EXPECT_TRUE(station.keyingChanged(false, ""));
+    EXPECT_EQ(station.title(), "ID is Off");
+    station.keyingChanged(true, "no answer");
+    EXPECT_EQ(alarms.size(), 2u) << "each time it comes to that";
+}
+
+TEST_F(StationIdentifierTest, SoundsThatCouldNotBePlayedAreLoggedAsFailed)
+{
+    StationIdentifier& station = start();
+    ticks(3);
+    AnnouncementReport report;
+    report.missingSounds = {folder + "wav_v/QV.wav not found", folder + "wav_v/1V.wav cannot be played"};
+    station.finished(1, report);
+    EXPECT_NE(log().find(",Q1AB,Voice,interval,none,clear,\"failed: " + folder + "wav_v/QV.wav not found, " + folder +
+                         "wav_v/1V.wav cannot be played, alert played\"\n"),
+              std::string::npos)
+        << log();
+    EXPECT_EQ(station.faultLine(), "") << "as before, a letter replaced by the alert is no fault of the cycle";
+}
+
 TEST_F(StationIdentifierTest, ATestCuttingAnIdentificationShortCountsItGiven)
 {
     StationIdentifier& station = start();

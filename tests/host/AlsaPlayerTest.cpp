@@ -94,10 +94,76 @@ TEST_F(AlsaPlayerTest, WhatCannotBePlayedIsReplacedByTheAlert)
     const std::vector<std::string> files{m_dir + "corrupt.wav",    m_dir + "empty.wav",
                                          m_dir + "not-a-wave.wav", m_dir + "folder.wav",
                                          m_dir + "missing.wav",    ""};
-    // Six alerts of 0.4 s, one after another.
-    const double seconds = secondsToPlay(player, files);
+    // Six alerts of 0.4 s, one after another, and a line for each file they stood in for.
+    std::vector<std::string> missing;
+    tavrix::SoundPlayer::Options options;
+    options.missing = &missing;
+    const double seconds = secondsToPlay(player, files, options);
     EXPECT_GT(seconds, 6 * 0.4 - 0.05);
     EXPECT_LT(seconds, 6 * 0.4 + 0.6);
+    EXPECT_EQ(missing, (std::vector<std::string>{m_dir + "corrupt.wav cannot be played", m_dir + "empty.wav cannot be played",
+                                                 m_dir + "not-a-wave.wav cannot be played",
+                                                 m_dir + "folder.wav cannot be played", m_dir + "missing.wav not found",
+                                                 "no wave file is chosen"}));
+}
+
+TEST_F(AlsaPlayerTest, TheSilenceAtTheEndIsLeftOutAndTheSilenceBetweenKept)
+{
+    // A letter as recorded: 0.3 s of tone, then 0.4 s of silence before the next would begin.
+    const auto letter = [&](const std::string& name) {
+        SF_INFO info{};
+        info.samplerate = kRate;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open((m_dir + name).c_str(), SFM_WRITE, &info);
+        std::vector<short> samples(std::size_t(kRate * 0.7), 0);
+        for (std::size_t i = 0; i < std::size_t(kRate * 0.3); ++i)
+            samples[i] = short(8000 * std::sin(2 * M_PI * 600 * double(i) / kRate));
+        sf_write_short(file, samples.data(), sf_count_t(samples.size()));
+        sf_close(file);
+        return m_dir + name;
+    };
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    struct Case
+    {
+        std::vector<std::string> files;
+        double sounding; ///< from the first sample to the last audible one
+    };
+    for (const Case& c : {Case{{letter("a.wav")}, 0.3}, Case{{letter("a.wav"), letter("b.wav")}, 1.0}}) {
+        SCOPED_TRACE(c.files.size());
+        Clock::time_point started{}, ended{};
+        tavrix::SoundPlayer::Options options;
+        options.ended = &ended;
+        options.ready = [&]() -> std::optional<tavrix::PlayWindow> {
+            started = Clock::now() + std::chrono::milliseconds(50);
+            return tavrix::PlayWindow{started, Clock::time_point::max()};
+        };
+        EXPECT_EQ(play(player, c.files, options), std::nullopt);
+        // Give or take the sound server's own latency; the silence left out is 0.4 s.
+        EXPECT_NEAR(std::chrono::duration<double>(ended - started).count(), c.sounding, 0.1);
+    }
+}
+
+TEST_F(AlsaPlayerTest, ReadyIsSaidOnceTheDeviceIsOpenAndNeverForOneThatCannotBe)
+{
+    ASSERT_TRUE(writeTone(m_dir + "one.wav", 0.2, 440));
+    tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    for (const char* device : {"default", "tavrix_no_such_device"}) {
+        SCOPED_TRACE(device);
+        int readies = 0;
+        tavrix::SoundPlayer::Options options{{device, 100}};
+        options.ready = [&]() -> std::optional<tavrix::PlayWindow> {
+            ++readies;
+            return tavrix::PlayWindow{Clock::now(), Clock::time_point::max()};
+        };
+        const auto fault = play(player, {m_dir + "one.wav", m_dir + "one.wav"}, options);
+        EXPECT_EQ(readies, fault ? 0 : 1);
+        EXPECT_EQ(fault.has_value(), std::string(device) != "default");
+    }
+    // Nothing to play, once ready: nothing plays.
+    tavrix::SoundPlayer::Options options;
+    options.ready = [] { return std::optional<tavrix::PlayWindow>(); };
+    EXPECT_LT(secondsToPlay(player, {m_dir + "one.wav"}, options), 0.1);
 }
 
 TEST_F(AlsaPlayerTest, WithoutAnAlertFileABuiltInToneStillSounds)
@@ -234,10 +300,15 @@ TEST_F(AlsaPlayerTest, AStalledDeviceHoldsNoLongerThanTheLengthAndTheMargin)
     ASSERT_TRUE(writeTone(m_dir + "half.wav", 0.5, 440));
     s_sink->suspend(true);
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
-    const double seconds = secondsToPlay(player, {m_dir + "half.wav"});
+    const auto start = Clock::now();
+    const auto fault = play(player, {m_dir + "half.wav"});
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     s_sink->suspend(false);
     const double margin = std::chrono::duration<double>(tavrix::AlsaPlayer::kMargin).count();
     EXPECT_LT(seconds, 0.5 + margin + 0.3);
+    // The sound did not all go out: that is a failure, said as one.
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_TRUE(fault->starts_with("The sound device \"default\" ")) << *fault;
 }
 
 } // namespace
