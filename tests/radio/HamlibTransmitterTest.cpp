@@ -5,9 +5,12 @@
 
 #include "radio/RigCatalog.h"
 #include "tests/support/DummyRig.h"
+#include "tests/support/GuardProcesses.h"
 #include "tests/support/RigProxy.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -469,4 +472,54 @@ TEST(SerialLineKeyingTest, onlyTheChosenLineKeysAndOpeningLeavesItLow)
         EXPECT_EQ(keying, 0);
         EXPECT_EQ(other, 0);
     }
+}
+
+TEST(SerialLineKeyingTest, aLineLeftUpByAKilledHostIsDroppedByItsGuard)
+{
+    TemporaryFolder folder;
+    int controller = -1;
+    int terminal = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&controller, &terminal, name, nullptr, nullptr), 0);
+    ::close(terminal);
+    const std::string log = folder.file("lines.log");
+    const auto [status, errors] =
+        keyLineUnderPreload({"--die-keyed", TAVRIX_GUARD, "RTS", name}, log, folder.file("errors"));
+    EXPECT_EQ(status, 128 + SIGKILL) << errors;
+
+    // The guard, a process of its own, opens the port afresh and lowers the line.
+    struct Timed
+    {
+        std::string what;
+        int value;
+        long long ns;
+    };
+    const auto read = [&] {
+        std::vector<Timed> events;
+        std::ifstream in(log);
+        Timed event;
+        while (in >> event.what >> event.value >> event.ns)
+            events.push_back(event);
+        return events;
+    };
+    std::vector<Timed> events;
+    const auto dropped = [&] {
+        events = read();
+        const auto dying = std::find_if(events.begin(), events.end(), [](const Timed& e) { return e.what == "dying"; });
+        if (dying == events.end())
+            return false;
+        const auto lastRts = std::find_if(events.rbegin(), events.rend(), [](const Timed& e) { return e.what == "RTS"; });
+        return lastRts != events.rend() && lastRts->value == 0 && lastRts->ns > dying->ns;
+    };
+    EXPECT_TRUE(tavrix::test::waitFor(dropped, 3)) << "the line stayed up";
+    ::close(controller);
+    tavrix::test::endProcessesOf(TAVRIX_GUARD, 3);
+    std::string seen;
+    for (const Timed& event : events)
+        seen += event.what + " " + std::to_string(event.value) + "; ";
+    const auto dying = std::find_if(events.begin(), events.end(), [](const Timed& e) { return e.what == "dying"; });
+    ASSERT_NE(dying, events.end()) << seen;
+    const auto lastRts = std::find_if(events.rbegin(), events.rend(), [](const Timed& e) { return e.what == "RTS"; });
+    ASSERT_NE(lastRts, events.rend()) << seen;
+    std::printf("the line dropped %.0f ms after the host's death\n", double(lastRts->ns - dying->ns) / 1e6);
 }

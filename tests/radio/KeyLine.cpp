@@ -3,12 +3,17 @@
 // must be in place before the process starts):
 //
 //     key-line <RTS|DTR> <keying port> [<rig model> <rig port>]
+//     key-line --die-keyed <guard program> <RTS|DTR> <keying port>
 //
 // It opens the connection unkeyed, then keys and unkeys, writing a marker before each step to
-// the log named by TAVRIX_MODEM_LINES_LOG: "ready", "key 1", "key 0", "done".
+// the log named by TAVRIX_MODEM_LINES_LOG: "ready", "key 1", "key 0", "done". With --die-keyed
+// the guard watches the keying, and the program is killed (SIGKILL) once keyed, after the
+// marker "dying 1": as a host killed in the middle of an identification.
 #include "radio/HamlibTransmitter.h"
 
 #include <chrono>
+#include <csignal>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -49,6 +54,16 @@ bool step(tavrix::Transmitter& transmitter, bool keyed)
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::string(argv[1]) == "--die-keyed") {
+        tavrix::TransmitterSettings settings;
+        settings.method = tavrix::pttMethodFromWord(argv[3]);
+        settings.pttPort = argv[4];
+        const auto transmitter = tavrix::makeTransmitter(settings, argv[2]);
+        if (!step(*transmitter, false) || !step(*transmitter, true))
+            return 1;
+        mark("dying", 1);
+        std::raise(SIGKILL);
+    }
     if (argc != 3 && argc != 5) {
         std::fprintf(stderr, "usage: %s <RTS|DTR> <keying port> [<rig model> <rig port>]\n", argv[0]);
         return 2;
