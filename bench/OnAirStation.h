@@ -47,15 +47,17 @@ public:
         return false;
     }
 
-    /// The host's folder: the host, a CW letter sound of its own pitch for each letter of
-    /// `callSign`, and settings that identify every `beaconSeconds` (0: the beacon is off and the
-    /// count runs ten minutes), keyed with `leadMs` and `tailMs`, followed by `more`.
+    /// The host's folder: the host and its guard, a CW letter sound of its own pitch for each
+    /// letter of `callSign`, and settings that identify every `beaconSeconds` (0: the beacon is
+    /// off and the count runs ten minutes), keyed with `leadMs` and `tailMs` through the rig, or
+    /// the rigctld at `rigPort`, followed by `more`.
     void makeHost(const std::string& name, const std::string& callSign, int leadMs, int tailMs,
-                  const std::string& more = "", int beaconSeconds = 1)
+                  const std::string& more = "", int beaconSeconds = 1, const std::string& rigPort = "")
     {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         dir = test::makeTempFolder(name);
         std::filesystem::copy_file(TAVRIX_EXE, dir + "tavrix");
+        std::filesystem::copy_file(TAVRIX_GUARD, dir + "tavrix-guard");
         std::filesystem::create_directory(dir + "wav_c");
         for (std::size_t i = 0; i < callSign.size(); ++i)
             test::writeTone(dir + "wav_c/" + callSign[i] + "C.wav", 0.3, 700 + 200 * double(i));
@@ -63,7 +65,7 @@ public:
             << "[Settings]\nCallSign=" << callSign
             << "\nTimer=On\nBeacon=" << (beaconSeconds > 0 ? "On" : "Off") << "\nBeacon-Time=" << beaconSeconds
             << "\nSound_Type=CC\nPTT_Method=CAT\nRig_Model=2\nRig_Port="
-            << rig.address() << "\nPTT_Lead=" << leadMs << "\nPTT_Tail=" << tailMs << "\n"
+            << (rigPort.empty() ? rig.address() : rigPort) << "\nPTT_Lead=" << leadMs << "\nPTT_Tail=" << tailMs << "\n"
             << more;
     }
 

@@ -27,7 +27,7 @@ TEST(InstalledSuite, EachUserGetsAFolderOfTheirOwn)
     ASSERT_FALSE(root.empty());
     ASSERT_TRUE(runProgram({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", (root / "usr").string()}));
     const fs::path suite = root / "usr/lib/tavrix";
-    for (const char* item : {"tavrix", "quellor", "sorpeli", "mivune", "swr", "pomarit", "alert.wav",
+    for (const char* item : {"tavrix", "tavrix-guard", "quellor", "sorpeli", "mivune", "swr", "pomarit", "alert.wav",
                              "wav_c/QC.wav", "wav_v/QV.wav"})
         EXPECT_TRUE(fs::exists(suite / item)) << item;
     EXPECT_TRUE(fs::exists(root / "usr/share/applications/tavrix.desktop"));

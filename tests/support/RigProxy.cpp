@@ -201,11 +201,19 @@ std::string RigProxy::keying(bool keyed, bool& passOn)
         answer = "RPRT 0\n";
     }
     std::lock_guard lock(m_mutex);
-    m_keyings.push_back(std::move(seen));
+    m_keyings.emplace_back(std::chrono::steady_clock::now(), std::move(seen));
     return answer;
 }
 
 std::vector<std::string> RigProxy::keyings() const
+{
+    std::vector<std::string> seen;
+    for (const auto& [when, what] : timedKeyings())
+        seen.push_back(what);
+    return seen;
+}
+
+std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> RigProxy::timedKeyings() const
 {
     std::lock_guard lock(m_mutex);
     return m_keyings;

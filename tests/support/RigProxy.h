@@ -2,9 +2,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tavrix::test {
@@ -47,6 +49,8 @@ public:
     /// The keying commands seen so far, as "T 1" or "T 0", with "(lost)", "(dropped)" or
     /// "(ignored)" after those that failed.
     std::vector<std::string> keyings() const;
+    /// The same, each with when it came.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> timedKeyings() const;
 
 private:
     void serve();
@@ -65,7 +69,7 @@ private:
     std::atomic<int> m_unkeysToDrop = 0;
     std::atomic<int> m_unkeysToIgnore = 0;
     mutable std::mutex m_mutex;
-    std::vector<std::string> m_keyings;
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> m_keyings;
     std::thread m_thread;
 };
 
