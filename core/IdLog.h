@@ -25,8 +25,9 @@ struct IdLogEntry
 };
 
 /// The log of every identification, `tavrix-id.log` beside the settings file: comma-separated
-/// lines under a first line that names the columns. Each line goes to the file in one append,
-/// so that two programs, or a crash, never interleave or tear lines; at 1 MB the file moves to
+/// lines under a first line that names the columns. Each line goes to the file in one append
+/// under a lock, so that two programs never interleave lines, and a line cut short by a crash or
+/// a full disk is ended before the next is written; at 1 MB the file moves to
 /// `tavrix-id.log.1` and a new one begins, as it does when the file's first line names other
 /// columns (a log begun before the outcome was kept).
 namespace idlog {

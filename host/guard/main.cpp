@@ -6,11 +6,10 @@
 // the host ends while keyed, in whatever way: the system closes the host's end of the socket
 // then, which reads here as the end of the input. It ends once the host has ended and nothing
 // is keyed.
+#include "core/IntegerText.h"
 #include "core/KeyingWatch.h"
 #include "radio/HamlibTransmitter.h"
 #include "radio/KeyingGuard.h"
-#include "radio/SerialLines.h"
-#include "core/IntegerText.h"
 
 #include <cerrno>
 #include <chrono>
@@ -27,13 +26,10 @@ namespace {
 using tavrix::KeyingWatch;
 using Clock = KeyingWatch::Clock;
 
-/// One attempt to unkey: nothing when it got through, else why not.
+/// One attempt to unkey, on a connection of its own opened afresh (for RTS and DTR: the port
+/// opened and the line lowered): nothing when it got through, else why not.
 std::optional<std::string> unkey(const tavrix::TransmitterSettings& settings)
 {
-    using tavrix::PttMethod;
-    if (settings.method == PttMethod::Rts || settings.method == PttMethod::Dtr)
-        return tavrix::lowerSerialLines(settings.pttPort.empty() ? settings.rigPort : settings.pttPort);
-    // Each attempt on a connection of its own, opened afresh.
     tavrix::HamlibTransmitter transmitter(settings);
     return transmitter.unkeyAnew();
 }

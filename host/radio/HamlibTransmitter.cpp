@@ -3,6 +3,7 @@
 
 #include "GuardedTransmitter.h"
 #include "HamlibAccess.h"
+#include "SerialLines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <hamlib/rig.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tavrix {
 
@@ -96,6 +98,11 @@ bool HamlibTransmitter::networked() const
     return m_settings.rigModel == RIG_MODEL_NETRIGCTL;
 }
 
+bool HamlibTransmitter::keysLine() const
+{
+    return m_settings.method == PttMethod::Rts || m_settings.method == PttMethod::Dtr;
+}
+
 std::string HamlibTransmitter::place() const
 {
     const bool line = m_settings.method != PttMethod::Cat;
@@ -130,10 +137,11 @@ std::optional<KeyFault> HamlibTransmitter::key(Clock::duration)
 {
     if (!m_settings.keys())
         return std::nullopt; // a rig read only: VOX keys the station
-    // Nothing was sent when the connection cannot be made: nothing can have keyed.
+    // Nothing was sent when the connection cannot be made: nothing can have keyed, but for a
+    // serial line, which the port's opening raises until it is lowered.
     if (!m_rig) {
         if (auto problem = open())
-            return KeyFault{std::move(*problem), false};
+            return KeyFault{std::move(*problem), std::exchange(m_lineMayBeUp, false)};
     }
     if (auto problem = setPtt(true))
         return KeyFault{std::move(*problem), true};
@@ -158,6 +166,9 @@ std::optional<std::string> HamlibTransmitter::unkeyAnew()
     if (!m_settings.keys())
         return std::nullopt;
     close();
+    // A line is lowered by opening its port and clearing it, which needs nothing of hamlib's.
+    if (keysLine())
+        return lowerSerialLines(m_settings.pttPort.empty() ? m_settings.rigPort : m_settings.pttPort);
     if (auto problem = setPtt(false))
         return problem;
     ptt_t ptt = RIG_PTT_OFF;
@@ -296,8 +307,10 @@ std::optional<std::string> HamlibTransmitter::open()
     if (!problem) {
         errno = 0;
         const int code = hamlib->open(rig);
-        if (code != RIG_OK)
+        if (code != RIG_OK) {
             problem = failure(*hamlib, code, errno);
+            m_lineMayBeUp = keysLine();
+        }
     }
     if (problem) {
         const HamlibStateLock cleaning;

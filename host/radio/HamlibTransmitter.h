@@ -42,10 +42,14 @@ private:
     /// The line for a failed hamlib call; `code` is hamlib's, `error` the errno just after it.
     std::string failure(const Hamlib& hamlib, int code, int error) const;
     bool networked() const;
+    /// Keyed by a serial port's RTS or DTR line.
+    bool keysLine() const;
 
     TransmitterSettings m_settings;
     s_rig* m_rig = nullptr;
     bool m_keyed = false;
+    /// The last opening failed after the keying line's port was opened: the line may be up.
+    bool m_lineMayBeUp = false;
 };
 
 /// The transmitter the settings ask for: a hamlib one when they key or name a rig to read, else

@@ -26,8 +26,9 @@ public:
     /// Unkeys over the connection that keyed, and once more at once over a fresh one when that
     /// connection had gone stale. Nothing when done; otherwise one short line saying why not.
     virtual std::optional<std::string> unkey() = 0;
-    /// Unkeys over a connection opened afresh and, where the rig can tell, reads back that it
-    /// no longer transmits: nothing when it is unkeyed for certain.
+    /// Unkeys over a connection opened afresh (a serial line: its port opened and the line
+    /// lowered) and, where the rig can tell, reads back that it no longer transmits: nothing
+    /// when it is unkeyed for certain.
     virtual std::optional<std::string> unkeyAnew() = 0;
 
     /// Reads whether the rig transmits and whether its squelch is open into `reading`. Nothing
