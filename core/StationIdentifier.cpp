@@ -273,8 +273,13 @@ StationIdentifier::Progress StationIdentifier::progress() const
 
 std::string StationIdentifier::title() const
 {
-    const std::string faults = faultLine();
-    return faults.empty() ? m_cycle.stateLine() : m_cycle.stateLine() + " - " + faults;
+    // A transmitter that may be keyed comes before all else: a title cut short to the window's
+    // width still says it.
+    std::string line = m_keyingFault.empty() ? m_cycle.stateLine() : m_keyingFault + " - " + m_cycle.stateLine();
+    std::string faults = faultLine();
+    if (!m_keyingFault.empty())
+        faults.erase(0, std::min(faults.size(), m_keyingFault.size() + 1));
+    return faults.empty() ? line : line + " - " + faults;
 }
 
 std::string StationIdentifier::nextIdentification() const

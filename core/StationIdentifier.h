@@ -110,7 +110,7 @@ public:
         int value = 0;
     };
     Progress progress() const;
-    /// The title bar: the ID's state, then any fault.
+    /// The title bar: the ID's state, then any fault; a transmitter that may be keyed first of all.
     std::string title() const;
     /// For the tray's tooltip: when the next identification comes; empty when none is coming.
     std::string nextIdentification() const;

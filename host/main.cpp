@@ -38,8 +38,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Declared before the window, so that it outlives the window's clean-up, which it bounds.
-    tavrix::ExitWatchdog watchdog(std::chrono::seconds(3));
+    // Declared before the window, so that it outlives the window's clean-up, which it bounds:
+    // with the close itself, Exit takes three seconds at the most.
+    tavrix::ExitWatchdog watchdog(std::chrono::milliseconds(2500));
     tavrix::AlsaPlayer player(folder + "alert.wav");
     // Every keying is watched by the guard, from beside the host.
     const std::string guard = folder + "tavrix-guard";

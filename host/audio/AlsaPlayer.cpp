@@ -220,6 +220,12 @@ public:
     /// The device's error after a write that failed.
     int error() const { return m_error; }
 
+    /// When what was written ends, played in real time from the stream's start.
+    Clock::time_point expectedEnd() const
+    {
+        return m_started.value_or(Clock::now()) + std::chrono::microseconds(m_frames * 1'000'000 / std::max(1, m_rate));
+    }
+
     /// Lets what was written play out, until `deadline` or a stop at the latest, and closes the
     /// stream. Returns when the sound ended, or was cut: the moment before the closing.
     /// `cut`, when given, is set when the deadline came before the sound's end.
@@ -235,9 +241,7 @@ public:
         // server may not know the delay of a stream just started). Waiting for the delay to read
         // 0, or for a drain, would learn the end late through a sound server, and the
         // transmitter's tail is counted from here.
-        const Clock::time_point byFrames =
-            m_started.value_or(Clock::now()) +
-            std::chrono::microseconds(m_frames * 1'000'000 / std::max(1, m_rate));
+        const Clock::time_point byFrames = expectedEnd();
         while (!stopped(stop)) {
             const Clock::time_point now = Clock::now();
             Clock::time_point end = byFrames;
@@ -431,9 +435,11 @@ std::optional<std::string> AlsaPlayer::play(const std::vector<Sound>& sounds, co
             fault = "The sound device \"" + device + "\" stopped taking the sound before its end.";
         return written == Stream::Written::Whole;
     };
+    // What was written plays out, unless the device falls behind by more than the margin.
     const auto finish = [&] {
         bool cut = false;
-        const Clock::time_point ended = stream.finish(deadline, options.stop, &cut);
+        const Clock::time_point ended =
+            stream.finish(std::min(latest, stream.expectedEnd() + kMargin), options.stop, &cut);
         if (cut && !stopped(options.stop) && !fault)
             fault = "The sound device \"" + device + "\" did not play the sound in time.";
         return ended;

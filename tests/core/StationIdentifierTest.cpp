@@ -186,9 +186,12 @@ TEST_F(StationIdentifierTest, ATransmitterThatMayBeKeyedLeadsTheTitleAndAlarmsOn
     EXPECT_EQ(station.faultLine(), "Transmitter may be keyed: rigctld at 127.0.0.1:4532: connection refused "
                                    "Reading the rig failed: Connection refused");
     EXPECT_EQ(alarms, std::vector<std::string>{"Transmitter may be keyed: rigctld at 127.0.0.1:4532 does not answer"});
+    // First in the title, which the window's width may cut short.
+    EXPECT_EQ(station.title(), "Transmitter may be keyed: rigctld at 127.0.0.1:4532: connection refused - " +
+                                   station.cycle().stateLine() + " - Reading the rig failed: Connection refused");
     // Off changes nothing of it: the transmitter is what it is.
     station.turnOff();
-    EXPECT_EQ(station.title(), "ID is Off - Transmitter may be keyed: rigctld at 127.0.0.1:4532: connection refused");
+    EXPECT_EQ(station.title(), "Transmitter may be keyed: rigctld at 127.0.0.1:4532: connection refused - ID is Off");
     EXPECT_TRUE(station.keyingChanged(false, ""));
     EXPECT_EQ(station.title(), "ID is Off");
     station.keyingChanged(true, "no answer");

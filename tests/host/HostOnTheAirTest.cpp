@@ -242,7 +242,7 @@ TEST_F(HostOnTheAir, ALostRigctldIsReportedAndKeyedAgainOnceBack)
     ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 15)) << "never keyed";
     m_rig.stop();
     // The call sign plays on to its end; the transmitter may be keyed, and the state line says so.
-    ASSERT_TRUE(waitFor([] { return hostTitle().find(" - Transmitter may be keyed: rigctld at ") != std::string::npos; }, 10))
+    ASSERT_TRUE(waitFor([] { return hostTitle().starts_with("Transmitter may be keyed: rigctld at "); }, 10))
         << hostTitle();
     s_sink->stopRecording();
     const auto heard = soundingStretches(readSamples(capture), kRate);
