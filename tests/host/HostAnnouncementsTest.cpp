@@ -6,6 +6,7 @@
 #include "PreciseTicker.h"
 #include "SoundDeviceDialog.h"
 #include "TrayIcon.h"
+#include "TransmitterDialog.h"
 #include "audio/AlsaPlayer.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,6 +125,8 @@ private slots:
     void aDueIdentificationWaitsForABusyChannel();
     void activityIdentifiesAfterTheStationsOwnTransmissions();
     void aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain();
+    void anExceptionInTheMiddleOfAnIdentificationUnkeysAndTheHostGoesOn();
+    void theTransmitterDialogsTestKeysAsTheIdentificationsDo();
 
 private:
     std::string folder() const { return m_dir->path().toStdString() + "/"; }
@@ -177,6 +181,7 @@ void HostAnnouncementsTest::init()
     m_player.clear();
     m_player.takeTime(0ms);
     m_player.failWith(std::nullopt);
+    m_player.throwWith(std::nullopt);
     std::lock_guard lock(m_keying.mutex);
     m_keying.events.clear();
     m_keying.made.clear();
@@ -704,6 +709,70 @@ void HostAnnouncementsTest::aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain()
     QTRY_VERIFY(!host.isAnnouncing());
     QCOMPARE(m_keying.read().back(), std::string("unkey"));
     QCOMPARE(m_keying.read().at(m_keying.read().size() - 2), std::string("key"));
+}
+
+void HostAnnouncementsTest::anExceptionInTheMiddleOfAnIdentificationUnkeysAndTheHostGoesOn()
+{
+    tavrix::HostWindow& host =
+        startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nPTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:4532\n"
+                  "PTT_Lead=0\nPTT_Tail=0\n");
+    m_player.throwWith("std::bad_alloc");
+    tickToTheAnnouncement(host);
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_keying.read(), (std::vector<std::string>{"key", "unkey"}));
+    QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On - The announcement failed: std::bad_alloc"));
+    QTRY_COMPARE(logged().size(), std::size_t(1));
+    QCOMPARE(logged()[0].outcome, std::string("failed: The announcement failed: std::bad_alloc"));
+
+    m_player.throwWith(std::nullopt);
+    host.testSound();
+    QTRY_VERIFY(!host.isAnnouncing());
+    QCOMPARE(m_keying.read().size(), std::size_t(4));
+    QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
+}
+
+void HostAnnouncementsTest::theTransmitterDialogsTestKeysAsTheIdentificationsDo()
+{
+    tavrix::HostWindow& host =
+        startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nPTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:4532\n"
+                  "PTT_Lead=0\nPTT_Tail=0\n");
+    QStringList results;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = host.findChild<tavrix::TransmitterDialog*>();
+        QVERIFY(dialog);
+        shown = true;
+        const auto test = [&] {
+            dialog->testButton->click();
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->testButton->isEnabled(), 10000);
+            results << dialog->testResultLabel->text();
+        };
+        test();
+        // An unkey that does not get through leaves the transmitter maybe keyed: the next test
+        // keys nothing until it is unkeyed again.
+        {
+            std::lock_guard lock(m_keying.mutex);
+            m_keying.unkeysToFail = 1000;
+        }
+        test();
+        test();
+        {
+            std::lock_guard lock(m_keying.mutex);
+            m_keying.unkeysToFail = 0;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!host.windowTitle().startsWith(QStringLiteral("Transmitter may be keyed")), 10000);
+        test();
+        dialog->cancelButton->click();
+    });
+    host.transmitterAction->trigger();
+    QVERIFY(shown);
+    const QString noAnswer = QStringLiteral("rigctld at 127.0.0.1:4532 does not answer");
+    QCOMPARE(results, (QStringList{QStringLiteral("Keyed for one second."), noAnswer,
+                                   QStringLiteral("not keyed, as the transmitter may still be keyed: ") + noAnswer,
+                                   QStringLiteral("Keyed for one second.")}));
+    const auto events = m_keying.read();
+    QCOMPARE(std::count(events.begin(), events.end(), "key"), 3);
+    QCOMPARE(events.back(), std::string("unkey"));
 }
 
 #include "HostAnnouncementsTest.moc"

@@ -278,8 +278,9 @@ TEST(CatLinkFaultTest, aRigctldThatDoesNotAnswerIsGivenUpWithinThreeSeconds)
         SCOPED_TRACE(c.name);
         link.hang(false);
         const auto transmitter = tavrix::makeTransmitter(catThrough(link.address()));
-        if (c.connectedFirst)
+        if (c.connectedFirst) {
             ASSERT_EQ(transmitter->unkey(), std::nullopt);
+        }
         link.hang(true);
         const auto start = Clock::now();
         const auto fault = transmitter->key(std::chrono::seconds(3));
@@ -374,9 +375,11 @@ std::string describe(const std::vector<LineEvent>& events)
     return text.str();
 }
 
-// Runs the helper under the preloaded library: its exit status, and what it wrote to stderr.
+// Runs the helper under the preloaded library, with `more` in its environment: its exit status,
+// and what it wrote to stderr.
 std::pair<int, std::string> keyLineUnderPreload(const std::vector<std::string>& arguments,
-                                                const std::string& log, const std::string& errors)
+                                                const std::string& log, const std::string& errors,
+                                                const std::vector<std::string>& more = {})
 {
     std::vector<std::string> environment;
     std::string asanOptions = "verify_asan_link_order=0"; // the preload comes before the sanitiser
@@ -390,6 +393,7 @@ std::pair<int, std::string> keyLineUnderPreload(const std::vector<std::string>& 
     environment.push_back("ASAN_OPTIONS=" + asanOptions);
     environment.push_back(std::string("LD_PRELOAD=") + TAVRIX_MODEM_LINES_PRELOAD);
     environment.push_back("TAVRIX_MODEM_LINES_LOG=" + log);
+    environment.insert(environment.end(), more.begin(), more.end());
 
     std::vector<std::string> args{TAVRIX_KEY_LINE};
     args.insert(args.end(), arguments.begin(), arguments.end());
@@ -404,6 +408,7 @@ std::pair<int, std::string> keyLineUnderPreload(const std::vector<std::string>& 
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (errors + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -522,4 +527,39 @@ TEST(SerialLineKeyingTest, aLineLeftUpByAKilledHostIsDroppedByItsGuard)
     const auto lastRts = std::find_if(events.rbegin(), events.rend(), [](const Timed& e) { return e.what == "RTS"; });
     ASSERT_NE(lastRts, events.rend()) << seen;
     std::printf("the line dropped %.0f ms after the host's death\n", double(lastRts->ns - dying->ns) / 1e6);
+}
+
+TEST(SerialLineKeyingTest, aLineThatMayBeUpIsLoweredAfreshUntilItIs)
+{
+    // The raise takes, but the program hears it failed; then two lowerings do not get through.
+    TemporaryFolder folder;
+    int controller = -1;
+    int terminal = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&controller, &terminal, name, nullptr, nullptr), 0);
+    ::close(terminal);
+    const std::string log = folder.file("lines.log");
+    const auto [status, errors] =
+        keyLineUnderPreload({"--until-unkeyed", "RTS", name}, log, folder.file("errors"),
+                            {"TAVRIX_MODEM_LINES_LOSE_RAISES=1", "TAVRIX_MODEM_LINES_FAIL_LOWERS=2"});
+    ::close(controller);
+    ASSERT_EQ(status, 0) << errors << "(the key's failure was not taken as a line that may be up)";
+    std::ifstream out(folder.file("errors") + ".out");
+    std::string word;
+    int attempts = 0;
+    out >> word >> attempts;
+    // hamlib's own closing of the port, after the failed key, lowers it once (which fails); then
+    // the host's first fresh lowering fails, and the second gets through.
+    EXPECT_EQ(attempts, 2);
+    const std::vector<LineEvent> events = readEvents(log);
+    SCOPED_TRACE(describe(events));
+    int rts = -1;
+    bool raised = false;
+    for (const LineEvent& event : events) {
+        if (event.what == "RTS")
+            rts = event.value;
+        raised = raised || (event.what == "RTS" && event.value == 1 && rts == 1);
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(rts, 0) << "the line was left up";
 }

@@ -4,11 +4,15 @@
 //
 //     key-line <RTS|DTR> <keying port> [<rig model> <rig port>]
 //     key-line --die-keyed <guard program> <RTS|DTR> <keying port>
+//     key-line --until-unkeyed <RTS|DTR> <keying port>
 //
 // It opens the connection unkeyed, then keys and unkeys, writing a marker before each step to
 // the log named by TAVRIX_MODEM_LINES_LOG: "ready", "key 1", "key 0", "done". With --die-keyed
 // the guard watches the keying, and the program is killed (SIGKILL) once keyed, after the
-// marker "dying 1": as a host killed in the middle of an identification.
+// marker "dying 1": as a host killed in the middle of an identification. With --until-unkeyed
+// it keys, then, as the host does after a keying that may have left the line up, lowers it
+// afresh until that gets through, writing "attempts <n>" to its output, and exits 0; it exits
+// 1 when the key itself was not in doubt.
 #include "radio/HamlibTransmitter.h"
 
 #include <chrono>
@@ -63,6 +67,24 @@ int main(int argc, char** argv)
             return 1;
         mark("dying", 1);
         std::raise(SIGKILL);
+    }
+    if (argc == 4 && std::string(argv[1]) == "--until-unkeyed") {
+        tavrix::TransmitterSettings settings;
+        settings.method = tavrix::pttMethodFromWord(argv[2]);
+        settings.pttPort = argv[3];
+        const auto transmitter = tavrix::makeTransmitter(settings);
+        if (!step(*transmitter, false))
+            return 1;
+        mark("key", 1);
+        const auto fault = transmitter->key(std::chrono::seconds(3));
+        if (!fault || !fault->mayHaveKeyed)
+            return 1;
+        int attempts = 1;
+        while (transmitter->unkeyAnew() && attempts < 10)
+            ++attempts;
+        mark("done", 0);
+        std::printf("attempts %d\n", attempts);
+        return 0;
     }
     if (argc != 3 && argc != 5) {
         std::fprintf(stderr, "usage: %s <RTS|DTR> <keying port> [<rig model> <rig port>]\n", argv[0]);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace tavrix::test {
@@ -22,13 +23,14 @@ public:
         for (const Sound& sound : sounds)
             names.push_back(std::holds_alternative<std::string>(sound) ? std::get<std::string>(sound) : "<samples>");
         std::chrono::milliseconds length;
-        std::optional<std::string> fault;
+        std::optional<std::string> fault, thrown;
         {
             std::lock_guard lock(m_mutex);
             m_played.push_back(std::move(names));
             m_outputs.push_back(options.output);
             length = m_length;
             fault = m_fault;
+            thrown = m_thrown;
         }
         const auto stopped = [&] { return options.stop && options.stop->load(); };
         // The device opens, and says it is ready; a fault set comes as it plays.
@@ -43,6 +45,8 @@ public:
         }
         while (Clock::now() < start && !stopped())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (thrown)
+            throw std::runtime_error(*thrown);
         const auto end = std::min(Clock::now() + length, deadline);
         while (Clock::now() < end && !stopped())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -67,6 +71,13 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_fault = std::move(fault);
+    }
+
+    /// What play() throws from now on, once the device is ready; nothing: it throws nothing.
+    void throwWith(std::optional<std::string> what)
+    {
+        std::lock_guard lock(m_mutex);
+        m_thrown = std::move(what);
     }
 
     std::vector<std::vector<std::string>> played() const
@@ -104,6 +115,7 @@ private:
     std::vector<SoundOutput> m_outputs;
     std::chrono::milliseconds m_length{0};
     std::optional<std::string> m_fault;
+    std::optional<std::string> m_thrown;
     int m_stopped = 0;
 };
 

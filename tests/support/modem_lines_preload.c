@@ -12,6 +12,13 @@
 //     close <fd> <ns>
 //
 // <ns> is CLOCK_MONOTONIC in nanoseconds. Other descriptors and requests go to the C library.
+//
+// A port can fail as a real one may, counted in each process from its start:
+//     TAVRIX_MODEM_LINES_LOSE_RAISES=<n>   the first n requests to raise a line raise it, but
+//                                          answer that they failed (EIO): a key whose reply was lost
+//     TAVRIX_MODEM_LINES_FAIL_LOWERS=<n>   the first n requests to lower a line once the program
+//                                          has raised one fail (EIO) and leave it as it was: unkeys
+//                                          that did not get through
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -31,6 +38,9 @@ enum
 };
 
 static pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
+static int g_raisesLost = 0;
+static int g_lowersFailed = 0;
+static int g_raisedByProgram = 0;
 static int g_lines[kMaxFd];
 static unsigned char g_tracked[kMaxFd];
 
@@ -51,6 +61,16 @@ static void logEvent(const char* what, int value)
         return;
     fprintf(log, "%s %d %lld\n", what, value, nowNs());
     fclose(log);
+}
+
+/* Whether the `count`-th fault of the kind that `variable` asks for is still to come; counts it. */
+static int faultDue(const char* variable, int* count)
+{
+    const char* wanted = getenv(variable);
+    if (!wanted || *count >= atoi(wanted))
+        return 0;
+    ++*count;
+    return 1;
 }
 
 static int isPtyPath(const char* path)
@@ -193,12 +213,24 @@ int ioctl(int fd, unsigned long request, ...)
         result = -1;
     } else if (request == TIOCMGET) {
         *bits = g_lines[fd];
-    } else if (request == TIOCMBIS) {
-        setLines(fd, g_lines[fd] | *bits);
-    } else if (request == TIOCMBIC) {
-        setLines(fd, g_lines[fd] & ~*bits);
     } else {
-        setLines(fd, *bits);
+        const int lines = request == TIOCMBIS ? (g_lines[fd] | *bits)
+                          : request == TIOCMBIC ? (g_lines[fd] & ~*bits)
+                                                : *bits;
+        /* What the program asks for, whether or not the line is there already. */
+        const int raises = (request == TIOCMBIC ? 0 : *bits) & (TIOCM_RTS | TIOCM_DTR);
+        const int lowers = (request == TIOCMBIS ? 0 : request == TIOCMBIC ? *bits : ~*bits) & (TIOCM_RTS | TIOCM_DTR);
+        if (lowers && g_raisedByProgram && faultDue("TAVRIX_MODEM_LINES_FAIL_LOWERS", &g_lowersFailed)) {
+            errno = EIO;
+            result = -1;
+        } else {
+            setLines(fd, lines);
+            g_raisedByProgram = g_raisedByProgram || raises;
+            if (raises && faultDue("TAVRIX_MODEM_LINES_LOSE_RAISES", &g_raisesLost)) {
+                errno = EIO;
+                result = -1;
+            }
+        }
     }
     pthread_mutex_unlock(&g_lock);
     return result;
