@@ -78,7 +78,12 @@ public:
 
     /// An identification has fallen due and waits for the channel to clear or the operator to
     /// stop transmitting.
-    bool waiting() const { return m_pending.has_value(); }
+    bool waiting(Clock::time_point now) const { return m_pending && now >= m_notBefore; }
+    /// When an identification that failed is tried again, while that is still to come.
+    std::optional<Clock::time_point> retryAt(Clock::time_point now) const
+    {
+        return m_pending && now < m_notBefore ? std::optional(m_notBefore) : std::nullopt;
+    }
 
 private:
     std::optional<Due> dueNow(Clock::time_point now, bool transmitting, bool channelBusy);

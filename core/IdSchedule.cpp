@@ -90,14 +90,23 @@ std::optional<int> IdSchedule::secondsToNext(Clock::time_point now) const
 {
     if (!m_cycle.isOn())
         return std::nullopt;
-    if (m_policy.waiting())
+    if (m_policy.waiting(now))
         return 0;
-    if (!activity())
-        return m_cycle.ticksToAnnouncement();
+    const auto secondsTo = [&](Clock::time_point when) {
+        return int(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::seconds>(when - now).count()));
+    };
+    if (!activity()) {
+        const std::optional<int> ticks = m_cycle.ticksToAnnouncement();
+        if (m_retryAt)
+            return ticks ? std::min(*ticks, secondsTo(*m_retryAt)) : secondsTo(*m_retryAt);
+        return ticks;
+    }
+    if (const auto retry = m_policy.retryAt(now))
+        return secondsTo(*retry);
     const auto due = m_policy.nextDue();
     if (!due)
         return std::nullopt;
-    return int(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::seconds>(*due - now).count()));
+    return secondsTo(*due);
 }
 
 std::optional<int> IdSchedule::warning(Clock::time_point now)

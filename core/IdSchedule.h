@@ -54,7 +54,7 @@ public:
     static constexpr std::chrono::seconds kRetryAfter{30};
 
     /// An identification has fallen due and waits for the channel or the operator.
-    bool waiting() const { return m_policy.waiting(); }
+    bool waiting(Clock::time_point now) const { return m_policy.waiting(now); }
     /// Seconds to the next identification; nothing while none is coming (off, or idle).
     std::optional<int> secondsToNext(Clock::time_point now) const;
     /// Called at each tick: the seconds to go when they have just reached the warning's, once

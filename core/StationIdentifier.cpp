@@ -275,10 +275,9 @@ std::string StationIdentifier::title() const
 {
     // A transmitter that may be keyed comes before all else: a title cut short to the window's
     // width still says it.
-    std::string line = m_keyingFault.empty() ? m_cycle.stateLine() : m_keyingFault + " - " + m_cycle.stateLine();
-    std::string faults = faultLine();
-    if (!m_keyingFault.empty())
-        faults.erase(0, std::min(faults.size(), m_keyingFault.size() + 1));
+    const std::string line =
+        m_keyingFault.empty() ? m_cycle.stateLine() : m_keyingFault + " - " + m_cycle.stateLine();
+    const std::string faults = otherFaults();
     return faults.empty() ? line : line + " - " + faults;
 }
 
@@ -286,7 +285,7 @@ std::string StationIdentifier::nextIdentification() const
 {
     if (isAnnouncing())
         return "Identifying now";
-    if (m_schedule.waiting())
+    if (m_schedule.waiting(Clock::now()))
         return "ID waiting for a clear channel";
     if (const auto seconds = m_schedule.secondsToNext(Clock::now()))
         return "Next ID in " + std::to_string(*seconds) + " s";
@@ -297,8 +296,14 @@ std::string StationIdentifier::nextIdentification() const
 
 std::string StationIdentifier::faultLine() const
 {
+    const std::string others = otherFaults();
+    return m_keyingFault.empty() || others.empty() ? m_keyingFault + others : m_keyingFault + " " + others;
+}
+
+std::string StationIdentifier::otherFaults() const
+{
     std::string line;
-    for (const std::string* fault : {&m_keyingFault, &m_announcementFault, &m_logFault, &m_rigFault})
+    for (const std::string* fault : {&m_announcementFault, &m_logFault, &m_rigFault})
         if (!fault->empty())
             line += (line.empty() ? "" : " ") + *fault;
     return line;

@@ -147,6 +147,8 @@ private:
     };
     /// The faults of an announcement that has ended, for the title and the tray, and its log line.
     void tellOf(const Underway& announcement, const AnnouncementReport& report);
+    /// What went wrong but for a transmitter that may be keyed.
+    std::string otherFaults() const;
     /// The line of `announcement` for the log.
     IdLogEntry logEntry(const Underway& announcement, const AnnouncementReport& report) const;
 

@@ -242,6 +242,7 @@ std::optional<std::string> HamlibTransmitter::read(StationReading& reading)
 
 std::optional<std::string> HamlibTransmitter::open()
 {
+    m_lineMayBeUp = false;
     const PttMethod method = m_settings.method;
     const bool catKeying = method == PttMethod::Cat;
     const bool rigBehind = m_settings.rigModel != 0;

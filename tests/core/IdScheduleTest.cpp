@@ -58,7 +58,7 @@ TEST(IdSchedule, AWaitForTheChannelNeverStretchesTheInterval)
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(station.second(true));
     EXPECT_FALSE(station.second(true)) << "due, but the channel is busy";
-    EXPECT_TRUE(station.schedule.waiting());
+    EXPECT_TRUE(station.schedule.waiting(station.now));
     EXPECT_EQ(station.schedule.secondsToNext(station.now), 0);
     EXPECT_FALSE(station.second(true));
     const auto due = station.second(false);
@@ -79,6 +79,7 @@ TEST(IdSchedule, AnIdentificationThatDidNotGoOutIsTriedAgainAtTheNextChance)
     ASSERT_TRUE(due);
     interval.schedule.failed(interval.now, interval.now);
     EXPECT_EQ(interval.cycle.tickCount(), 0);
+    EXPECT_EQ(interval.schedule.secondsToNext(interval.now), 30) << "the countdown is to the retry";
     int seconds = 0;
     for (due.reset(); !due && seconds < 60; ++seconds)
         due = interval.second(false, false);
@@ -101,6 +102,8 @@ TEST(IdSchedule, AnIdentificationThatDidNotGoOutIsTriedAgainAtTheNextChance)
     ASSERT_TRUE(due);
     EXPECT_EQ(due->reason, IdPolicy::Reason::Closing);
     around.schedule.failed(around.now, around.now);
+    EXPECT_FALSE(around.schedule.waiting(around.now)) << "not waiting for the channel: for the retry";
+    EXPECT_EQ(around.schedule.secondsToNext(around.now), 30);
     for (seconds = 0, due.reset(); !due && seconds < 60; ++seconds)
         due = around.second();
     EXPECT_EQ(seconds, 30);

@@ -29,19 +29,11 @@ extern char** environ;
 
 using tavrix::PttMethod;
 using tavrix::TransmitterSettings;
+using tavrix::test::catThrough;
 using tavrix::test::DummyRig;
 using tavrix::test::RigProxy;
 
 namespace {
-
-TransmitterSettings catThrough(const std::string& address)
-{
-    TransmitterSettings settings;
-    settings.method = PttMethod::Cat;
-    settings.rigModel = 2; // NET rigctl
-    settings.rigPort = address;
-    return settings;
-}
 
 /// Keys for at most three seconds: nothing when keyed, else why not.
 std::optional<std::string> keyIt(tavrix::Transmitter& transmitter)
@@ -422,6 +414,36 @@ std::pair<int, std::string> keyLineUnderPreload(const std::vector<std::string>& 
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
 }
 
+/// A pseudo-terminal standing in for a serial port: a program opens it by name(), and the other
+/// side stays open for as long as this lives.
+class FakeSerialPort
+{
+public:
+    FakeSerialPort()
+    {
+        char name[256] = {};
+        int terminal = -1;
+        if (::openpty(&m_controller, &terminal, name, nullptr, nullptr) != 0)
+            return;
+        ::close(terminal); // opened afresh by the program, as a serial port would be
+        m_name = name;
+    }
+    ~FakeSerialPort()
+    {
+        if (m_controller >= 0)
+            ::close(m_controller);
+    }
+    FakeSerialPort(const FakeSerialPort&) = delete;
+    FakeSerialPort& operator=(const FakeSerialPort&) = delete;
+
+    /// Empty when no pseudo-terminal could be had.
+    const std::string& name() const { return m_name; }
+
+private:
+    int m_controller = -1;
+    std::string m_name;
+};
+
 } // namespace
 
 TEST(SerialLineKeyingTest, onlyTheChosenLineKeysAndOpeningLeavesItLow)
@@ -435,15 +457,14 @@ TEST(SerialLineKeyingTest, onlyTheChosenLineKeysAndOpeningLeavesItLow)
     for (const Case row : {Case{"RTS", "RTS", "DTR"}, Case{"DTR", "DTR", "RTS"}}) {
         SCOPED_TRACE(row.method);
         TemporaryFolder folder;
-        int controller = -1;
-        int terminal = -1;
-        char name[256] = {};
-        ASSERT_EQ(::openpty(&controller, &terminal, name, nullptr, nullptr), 0);
-        ::close(terminal); // the helper opens it afresh, as it would a serial port
-
         const std::string log = folder.file("lines.log");
-        const auto [status, errors] = keyLineUnderPreload({row.method, name}, log, folder.file("errors"));
-        ::close(controller);
+        std::pair<int, std::string> run;
+        {
+            FakeSerialPort port;
+            ASSERT_FALSE(port.name().empty());
+            run = keyLineUnderPreload({row.method, port.name()}, log, folder.file("errors"));
+        }
+        const auto& [status, errors] = run;
         ASSERT_EQ(status, 0) << errors;
 
         const std::vector<LineEvent> events = readEvents(log);
@@ -482,14 +503,11 @@ TEST(SerialLineKeyingTest, onlyTheChosenLineKeysAndOpeningLeavesItLow)
 TEST(SerialLineKeyingTest, aLineLeftUpByAKilledHostIsDroppedByItsGuard)
 {
     TemporaryFolder folder;
-    int controller = -1;
-    int terminal = -1;
-    char name[256] = {};
-    ASSERT_EQ(::openpty(&controller, &terminal, name, nullptr, nullptr), 0);
-    ::close(terminal);
+    FakeSerialPort port;
+    ASSERT_FALSE(port.name().empty());
     const std::string log = folder.file("lines.log");
     const auto [status, errors] =
-        keyLineUnderPreload({"--die-keyed", TAVRIX_GUARD, "RTS", name}, log, folder.file("errors"));
+        keyLineUnderPreload({"--die-keyed", TAVRIX_GUARD, "RTS", port.name()}, log, folder.file("errors"));
     EXPECT_EQ(status, 128 + SIGKILL) << errors;
 
     // The guard, a process of its own, opens the port afresh and lowers the line.
@@ -517,7 +535,6 @@ TEST(SerialLineKeyingTest, aLineLeftUpByAKilledHostIsDroppedByItsGuard)
         return lastRts != events.rend() && lastRts->value == 0 && lastRts->ns > dying->ns;
     };
     EXPECT_TRUE(tavrix::test::waitFor(dropped, 3)) << "the line stayed up";
-    ::close(controller);
     tavrix::test::endProcessesOf(TAVRIX_GUARD, 3);
     std::string seen;
     for (const Timed& event : events)
@@ -533,16 +550,12 @@ TEST(SerialLineKeyingTest, aLineThatMayBeUpIsLoweredAfreshUntilItIs)
 {
     // The raise takes, but the program hears it failed; then two lowerings do not get through.
     TemporaryFolder folder;
-    int controller = -1;
-    int terminal = -1;
-    char name[256] = {};
-    ASSERT_EQ(::openpty(&controller, &terminal, name, nullptr, nullptr), 0);
-    ::close(terminal);
+    FakeSerialPort port;
+    ASSERT_FALSE(port.name().empty());
     const std::string log = folder.file("lines.log");
     const auto [status, errors] =
-        keyLineUnderPreload({"--until-unkeyed", "RTS", name}, log, folder.file("errors"),
+        keyLineUnderPreload({"--until-unkeyed", "RTS", port.name()}, log, folder.file("errors"),
                             {"TAVRIX_MODEM_LINES_LOSE_RAISES=1", "TAVRIX_MODEM_LINES_FAIL_LOWERS=2"});
-    ::close(controller);
     ASSERT_EQ(status, 0) << errors << "(the key's failure was not taken as a line that may be up)";
     std::ifstream out(folder.file("errors") + ".out");
     std::string word;

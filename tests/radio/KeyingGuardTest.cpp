@@ -17,6 +17,7 @@
 using tavrix::KeyingGuard;
 using tavrix::PttMethod;
 using tavrix::TransmitterSettings;
+using tavrix::test::catThrough;
 using tavrix::test::DummyRig;
 using tavrix::test::RigProxy;
 using tavrix::test::waitFor;
@@ -33,15 +34,6 @@ const bool kGuardsEnded = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new EndGuards);
     return true;
 }();
-
-TransmitterSettings catThrough(const std::string& address)
-{
-    TransmitterSettings settings;
-    settings.method = PttMethod::Cat;
-    settings.rigModel = 2;
-    settings.rigPort = address;
-    return settings;
-}
 
 /// The process has ended: gone, or a zombie nobody has reaped yet.
 bool ended(pid_t pid)

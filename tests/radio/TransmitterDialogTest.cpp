@@ -21,6 +21,7 @@
 using tavrix::PttMethod;
 using tavrix::TransmitterDialog;
 using tavrix::TransmitterSettings;
+using tavrix::test::catThrough;
 using tavrix::test::DummyRig;
 
 Q_DECLARE_METATYPE(TransmitterSettings)
@@ -52,15 +53,6 @@ QStringList visibleRigs(const TransmitterDialog& dialog)
         if (!dialog.rigList->item(row)->isHidden())
             shown << dialog.rigList->item(row)->text();
     return shown;
-}
-
-TransmitterSettings catThrough(const std::string& address)
-{
-    TransmitterSettings settings;
-    settings.method = PttMethod::Cat;
-    settings.rigModel = 2;
-    settings.rigPort = address;
-    return settings;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/StationSettings.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,5 +48,16 @@ private:
     mutable int m_probe = -1; ///< the connection that reads the PTT
     std::unique_ptr<Process> m_process;
 };
+
+/// Keying by CAT through the rigctld at `address` ("127.0.0.1:<port>"), as a program reaches it
+/// with hamlib's model 2.
+inline TransmitterSettings catThrough(const std::string& address)
+{
+    TransmitterSettings settings;
+    settings.method = PttMethod::Cat;
+    settings.rigModel = 2;
+    settings.rigPort = address;
+    return settings;
+}
 
 } // namespace tavrix::test
