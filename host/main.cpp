@@ -38,8 +38,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Declared before the window, so that it outlives the window's clean-up, which it bounds:
-    // with the close itself, Exit takes three seconds at the most.
+    // Declared before the window, so that it outlives the window's clean-up, which it bounds to
+    // two and a half seconds once the event loop has ended.
     tavrix::ExitWatchdog watchdog(std::chrono::milliseconds(2500));
     tavrix::AlsaPlayer player(folder + "alert.wav");
     // Every keying is watched by the guard, from beside the host.
