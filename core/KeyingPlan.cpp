@@ -102,7 +102,6 @@ AnnouncementReport runAnnouncement(AnnouncementPorts& ports, const KeyingPlan& p
         if (auto error = hold.release())
             fail(std::move(*error));
     }
-    report.maybeKeyed = keying.maybeKeyed();
     return report;
 }
 

@@ -13,7 +13,6 @@ namespace tavrix {
 /// takes.
 struct UnkeyRetry
 {
-    using Clock = std::chrono::steady_clock;
     static constexpr std::array<std::chrono::milliseconds, 5> kBackOff{
         std::chrono::milliseconds(200), std::chrono::milliseconds(500), std::chrono::milliseconds(1000),
         std::chrono::milliseconds(2000), std::chrono::milliseconds(5000)};

@@ -277,7 +277,6 @@ AnnouncementReport AnnouncementRunner::announce(const Announcement& announcement
     } catch (...) {
         report.soundError = "The announcement failed";
     }
-    report.maybeKeyed = m_keying.maybeKeyed();
     report.missingSounds = std::move(ports.missing);
     if (transmitter)
         report.guardFault = transmitter->guardFault();

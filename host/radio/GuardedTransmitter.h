@@ -23,8 +23,6 @@ public:
     std::optional<std::string> read(StationReading& reading) override { return m_transmitter->read(reading); }
     std::string guardFault() const override { return m_guardFault; }
 
-    const KeyingGuard& guard() const { return m_guard; }
-
 private:
     std::unique_ptr<Transmitter> m_transmitter;
     KeyingGuard m_guard;

@@ -314,7 +314,6 @@ TEST(KeyingPlan, FailuresAreReportedAndNeverHoldTheSoundBack)
         EXPECT_EQ(ports.log, c.log);
         EXPECT_EQ(report.keying, c.keying);
         EXPECT_EQ(keying.state(), c.after);
-        EXPECT_EQ(report.maybeKeyed, c.after == State::MaybeKeyed);
         EXPECT_EQ(report.keyingError.empty(), c.keying != Keying::Failed);
         if (c.nextAttempt) {
             EXPECT_EQ(keying.nextAttempt(), ports.start() + *c.nextAttempt);

@@ -204,12 +204,22 @@ TEST(CatKeyingTest, anUnkeyOnAConnectionGoneStaleReachesTheRigAnew)
     EXPECT_EQ(rig.isKeyed(), false);
 }
 
-TEST(CatLinkFaultTest, aKeyWhoseReplyIsLostMayHaveKeyedAndAFreshUnkeyEndsIt)
+/// A rigctld of the test's own behind a link that fails as the test says.
+class CatLinkFaultTest : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.running()) << "rigctld did not start";
+        ASSERT_TRUE(link.running());
+    }
+
     DummyRig rig;
-    ASSERT_TRUE(rig.running()) << "rigctld did not start";
-    RigProxy link(rig.port());
-    ASSERT_TRUE(link.running());
+    RigProxy link{rig.port()};
+};
+
+TEST_F(CatLinkFaultTest, aKeyWhoseReplyIsLostMayHaveKeyedAndAFreshUnkeyEndsIt)
+{
     const auto transmitter = tavrix::makeTransmitter(catThrough(link.address()));
     ASSERT_EQ(transmitter->unkey(), std::nullopt); // connected
 
@@ -224,12 +234,8 @@ TEST(CatLinkFaultTest, aKeyWhoseReplyIsLostMayHaveKeyedAndAFreshUnkeyEndsIt)
     EXPECT_EQ(link.keyings(), (std::vector<std::string>{"T 0", "T 1 (lost)", "T 0"}));
 }
 
-TEST(CatLinkFaultTest, anUnkeyIsOnlyCertainOnceTheRigReadsBackUnkeyed)
+TEST_F(CatLinkFaultTest, anUnkeyIsOnlyCertainOnceTheRigReadsBackUnkeyed)
 {
-    DummyRig rig;
-    ASSERT_TRUE(rig.running()) << "rigctld did not start";
-    RigProxy link(rig.port());
-    ASSERT_TRUE(link.running());
     const auto transmitter = tavrix::makeTransmitter(catThrough(link.address()));
 
     // Both the unkey and the fresh one right after it are lost on the way.
@@ -252,12 +258,8 @@ TEST(CatLinkFaultTest, anUnkeyIsOnlyCertainOnceTheRigReadsBackUnkeyed)
     EXPECT_EQ(link.keyings(), (std::vector<std::string>{"T 1", "T 0 (dropped)", "T 0 (dropped)", "T 0 (ignored)", "T 0"}));
 }
 
-TEST(CatLinkFaultTest, aRigctldThatDoesNotAnswerIsGivenUpWithinThreeSeconds)
+TEST_F(CatLinkFaultTest, aRigctldThatDoesNotAnswerIsGivenUpWithinThreeSeconds)
 {
-    DummyRig rig;
-    ASSERT_TRUE(rig.running()) << "rigctld did not start";
-    RigProxy link(rig.port());
-    ASSERT_TRUE(link.running());
     using Clock = std::chrono::steady_clock;
     struct Case
     {
