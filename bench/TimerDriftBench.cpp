@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drift of the host's once-a-second interval timer against the wall clock over 120 ticks
-// (two minutes of real time per run), beside a plain repeating Qt timer for comparison.
-#include "PreciseTicker.h"
+// The drift of the host's count against the wall clock over 120 seconds (two minutes of real time
+// per run): the schedule woken by one single-shot timer armed for its next wake, as the window
+// does, beside a plain repeating Qt timer for comparison.
+#include "core/IdScheduler.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace {
 
@@ -33,18 +36,32 @@ double driftOver(int ticks, Start start)
     return std::chrono::duration<double, std::milli>(last - begin).count() - ticks * 1000.0;
 }
 
-void PreciseTickerDrift(benchmark::State& state)
+void ScheduledCountDrift(benchmark::State& state)
 {
     for (auto _ : state) {
-        tavrix::PreciseTicker ticker(std::chrono::milliseconds(1000));
+        tavrix::IdScheduler schedule;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        const auto arm = [&] {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*schedule.nextWake() - Clock::now());
+            timer.start(int(std::max<std::int64_t>(0, wait.count())));
+        };
         const double drift = driftOver(kTicks, [&](auto onTick) {
-            QObject::connect(&ticker, &tavrix::PreciseTicker::tick, onTick);
-            ticker.start();
+            QObject::connect(&timer, &QTimer::timeout, [&, onTick] {
+                const int before = schedule.count();
+                schedule.advance(Clock::now());
+                for (int i = before; i < schedule.count(); ++i)
+                    onTick();
+                arm();
+            });
+            schedule.on(Clock::now());
+            arm();
         });
         state.counters["drift_ms"] = drift;
     }
 }
-BENCHMARK(PreciseTickerDrift)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(ScheduledCountDrift)->Iterations(1)->Unit(benchmark::kSecond);
 
 void PlainQTimerDrift(benchmark::State& state)
 {

@@ -17,12 +17,13 @@ struct Announcement
     TransmitterSettings keying;
 };
 
-/// One look at the station through its rig.
+/// One look at the station through its rig. Each half is nothing when the rig could not tell
+/// it: a half that was read stands when the other failed.
 struct StationReading
 {
     /// The rig is on the air (the operator's own transmission, when the host has not keyed it).
-    bool transmitting = false;
-    /// The squelch is open: someone is on the channel. Nothing when the rig does not tell.
+    std::optional<bool> transmitting;
+    /// The squelch is open: someone is on the channel.
     std::optional<bool> channelBusy;
 };
 

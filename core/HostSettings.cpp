@@ -71,13 +71,13 @@ HostSettings HostSettings::read(const SettingsFile& file)
     return stored;
 }
 
-void HostSettings::writeChoices(SettingsFile& file, const IdCycle& cycle, int top, int left)
+void HostSettings::writeChoices(SettingsFile& file, const IdScheduler& schedule, int top, int left)
 {
     keys::write(file, keys::HostPosition.top, top);
     keys::write(file, keys::HostPosition.left, left);
-    keys::write(file, keys::SoundType, soundTypeCode(cycle.soundType()));
-    keys::write(file, keys::Timer, cycle.isOn() ? keys::kOn : keys::kOff);
-    keys::write(file, keys::Beacon, cycle.interval() == Interval::UserDefined ? keys::kOn : keys::kOff);
+    keys::write(file, keys::SoundType, soundTypeCode(schedule.soundType()));
+    keys::write(file, keys::Timer, schedule.isOn() ? keys::kOn : keys::kOff);
+    keys::write(file, keys::Beacon, schedule.interval() == Interval::UserDefined ? keys::kOn : keys::kOff);
 }
 
 void HostSettings::writeFont(SettingsFile& file, const std::string& family, int storedSize, Rgb color,

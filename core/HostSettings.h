@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "IdCycle.h"
+#include "IdScheduler.h"
 #include "PackedColor.h"
 #include "SettingsFile.h"
 #include "StyleText.h"
@@ -50,7 +50,7 @@ struct HostSettings
     bool idOn = false;
     /// The stored interval; nothing when the stored word is neither "On" nor "Off".
     std::optional<Interval> interval;
-    int beaconTime = IdCycle::kDefaultBeaconTime;
+    int beaconTime = IdScheduler::kDefaultBeaconTime;
     SoundType soundType = SoundType::Voice;
     std::string waveFile;
     int top = 0;
@@ -60,7 +60,7 @@ struct HostSettings
     static HostSettings read(const SettingsFile& file);
 
     /// What the host stores when it closes: its place and the ID's choices.
-    static void writeChoices(SettingsFile& file, const IdCycle& cycle, int top, int left);
+    static void writeChoices(SettingsFile& file, const IdScheduler& schedule, int top, int left);
     static void writeFont(SettingsFile& file, const std::string& family, int storedSize, Rgb color,
                           FontStyles styles);
 };

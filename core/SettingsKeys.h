@@ -74,6 +74,7 @@ inline constexpr IntegerKey QuietTime{"Quiet_Time", Owner::Host, 120};
 inline constexpr IntegerKey PoliteWait{"Polite_Wait", Owner::Host, 30};
 inline constexpr TextKey IdAlign{"ID_Align", Owner::Host, ""};
 inline constexpr IntegerKey IdWarning{"ID_Warning", Owner::Host, 0};
+inline constexpr IntegerKey IdEarly{"ID_Early", Owner::Host, 60};
 
 // Morse made by the host; absent speed: the recorded letter files play, as before.
 inline constexpr IntegerKey CwWpm{"CW_WPM", Owner::Host, 0};
@@ -96,7 +97,7 @@ inline constexpr std::array kAllKeyNames{
     FontColor.name, FontSize.name, FontName.name, FontStyle.name,
     SoundDevice.name, SoundLevel.name, PttMethod.name, RigModel.name, RigPort.name, RigBaud.name,
     PttPort.name, PttLead.name, PttTail.name, CwWpm.name, CwPitch.name, CwFarnsworth.name,
-    IdMode.name, QuietTime.name, PoliteWait.name, IdAlign.name, IdWarning.name,
+    IdMode.name, QuietTime.name, PoliteWait.name, IdAlign.name, IdWarning.name, IdEarly.name,
     HostPosition.top.name, HostPosition.left.name, QuellorPosition.top.name, QuellorPosition.left.name,
     MivunePosition.top.name, MivunePosition.left.name, SorpeliPosition.top.name, SorpeliPosition.left.name,
     SwrPosition.top.name, SwrPosition.left.name, PomaritPosition.top.name, PomaritPosition.left.name,

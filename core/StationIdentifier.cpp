@@ -13,9 +13,9 @@ namespace tavrix {
 
 namespace keys = settings;
 
-StationIdentifier::StationIdentifier(std::string executableDirectory, Announcer& announcer)
+StationIdentifier::StationIdentifier(std::string executableDirectory, Announcer& announcer, Now now)
     : m_executableDirectory(std::move(executableDirectory)),
-      m_settings(keys::hostSettingsPath(m_executableDirectory)), m_announcer(announcer)
+      m_settings(keys::hostSettingsPath(m_executableDirectory)), m_announcer(announcer), m_now(std::move(now))
 {
     log = [this](const IdLogEntry& entry) {
         try {
@@ -35,10 +35,10 @@ void StationIdentifier::startUp(const HostSettings& stored)
     m_keying = TransmitterSettings::read(m_settings);
     m_cwStyle = readCwStyle(m_settings);
     m_identification = IdentificationSettings::read(m_settings);
-    m_cycle.setBeaconTime(stored.beaconTime);
+    m_schedule.setBeaconTime(stored.beaconTime);
     if (stored.interval)
-        m_cycle.chooseInterval(*stored.interval);
-    m_schedule.intervalChanged();
+        m_schedule.chooseInterval(*stored.interval);
+    applyRules();
     if (stored.idOn)
         turnOn();
     else
@@ -47,50 +47,47 @@ void StationIdentifier::startUp(const HostSettings& stored)
 
 void StationIdentifier::finishStartUp(const HostSettings& stored)
 {
-    m_cycle.setSoundType(stored.soundType);
+    m_schedule.setSoundType(stored.soundType);
     m_waveFile = stored.waveFile;
     alignCount();
 }
 
 void StationIdentifier::turnOn()
 {
-    if (m_cycle.isOn())
+    if (m_schedule.isOn())
         return;
-    m_cycle.on();
-    restartSchedule();
+    m_schedule.on(m_now());
+    applyRules();
     alignCount();
 }
 
 void StationIdentifier::turnOff()
 {
     stopAnnouncement();
-    m_cycle.off();
-    restartSchedule();
+    m_schedule.off();
+    applyRules();
 }
 
 void StationIdentifier::reset()
 {
     stopAnnouncement();
-    m_cycle.reset();
-    restartSchedule();
+    m_schedule.reset(m_now());
+    applyRules();
     alignCount();
 }
 
 void StationIdentifier::chooseInterval(Interval interval)
 {
     if (interval == Interval::UserDefined)
-        m_cycle.userDefine();
+        m_schedule.userDefine();
     else
-        m_cycle.tenMinutes();
-    m_schedule.intervalChanged();
+        m_schedule.tenMinutes();
 }
 
 void StationIdentifier::acceptBeaconTime(int seconds)
 {
-    m_cycle.setBeaconTime(seconds);
     keys::write(m_settings, keys::BeaconTime, seconds);
-    m_cycle.acceptBeaconTime(seconds);
-    m_schedule.intervalChanged();
+    m_schedule.acceptBeaconTime(seconds);
 }
 
 int StationIdentifier::beaconTimeToPropose() const
@@ -102,7 +99,7 @@ void StationIdentifier::chooseActivity(bool activity)
 {
     m_identification.activity = activity;
     keys::write(m_settings, keys::IdMode, activity ? "Activity" : "Interval");
-    restartSchedule();
+    applyRules();
 }
 
 void StationIdentifier::chooseWaveFile(const std::string& path)
@@ -131,9 +128,13 @@ void StationIdentifier::chooseOutput(const SoundOutput& output)
 
 void StationIdentifier::chooseKeying(const TransmitterSettings& keying)
 {
+    const bool rigChanged = !(keying == m_keying);
     m_keying = keying;
     m_keying.write(m_settings);
-    restartSchedule();
+    // A rig no longer read, or read anew, has no fault until a reading says so.
+    if (rigChanged)
+        m_rigFault.clear();
+    applyRules();
 }
 
 void StationIdentifier::chooseCwStyle(const std::optional<CwStyle>& style)
@@ -146,43 +147,45 @@ void StationIdentifier::testSound()
 {
     // An identification cut short by the test counts as given.
     if (isAnnouncing() && m_current.reason)
-        m_schedule.given(m_current.started);
+        m_schedule.given(m_current.started, m_now());
     startAnnouncement(std::nullopt);
 }
 
 void StationIdentifier::close(int top, int left)
 {
     stopAnnouncement();
-    HostSettings::writeChoices(m_settings, m_cycle, top, left);
+    HostSettings::writeChoices(m_settings, m_schedule, top, left);
 }
 
-void StationIdentifier::tick(IntervalTimer timer)
+void StationIdentifier::wake()
 {
-    // The count stands still while an announcement plays; the ticks missed meanwhile are not
-    // made up, but for one that counts when it ends, so that the next announcement keeps the
-    // interval from this one's start.
-    if (isAnnouncing()) {
-        m_missedTick = timer;
-        return;
-    }
-    if (const auto due = m_schedule.tick(timer, Clock::now())) {
-        startIfDue(due);
+    if (!isAnnouncing())
+        act(m_schedule.advance(m_now()));
+}
+
+void StationIdentifier::act(const IdScheduler::Events& events)
+{
+    if (events.overdue && overdue)
+        overdue();
+    if (events.due) {
+        startAnnouncement(events.due->reason, events.due->channel);
         return;
     }
     // A warning ahead of the identification, so that the operator can finish a sentence first.
-    if (const auto left = m_schedule.warning(Clock::now()); left && warned)
-        warned(*left);
+    if (events.warning && warned)
+        warned(*events.warning);
 }
 
 bool StationIdentifier::reading(const StationReading& reading, const std::string& problem)
 {
-    if (!m_cycle.isOn() || isAnnouncing())
+    if (!m_schedule.isOn() || isAnnouncing())
         return false;
     const std::string fault = problem.empty() ? std::string() : "Reading the rig failed: " + problem;
     const bool changed = fault != m_rigFault;
     m_rigFault = fault;
-    startIfDue(m_schedule.reading(Clock::now(), problem.empty(), reading.transmitting,
-                                  reading.channelBusy.value_or(false)));
+    // What could not be read is unknown: it holds nothing back and ends no transmission.
+    m_schedule.sense(m_now(), reading.transmitting, reading.channelBusy);
+    wake();
     return changed;
 }
 
@@ -205,20 +208,21 @@ void StationIdentifier::finished(int number, const AnnouncementReport& report)
         // An identification whose sound did not go out was not given: the next chance tries it
         // again.
         if (report.soundError && !report.stopped)
-            m_schedule.failed(ended.started, Clock::now());
+            m_schedule.failed(ended.started, m_now());
         else
-            m_schedule.given(ended.started);
+            m_schedule.given(ended.started, m_now());
         alignCount();
+    } else {
+        m_schedule.ended(m_now());
     }
     tellOf(ended, report);
     // During the cycle the title and the tray say what went wrong, without a box over the
     // operator's work.
     if (!ended.reason && report.soundError && testFailed)
         testFailed(*report.soundError);
-    // Last: the tick may start the next announcement at once, and this one is told of above.
-    if (const IntervalTimer missed = std::exchange(m_missedTick, IntervalTimer::None);
-        missed != IntervalTimer::None)
-        tick(missed);
+    // Last: the count's missed second may start the next announcement at once, and this one is
+    // told of above.
+    wake();
 }
 
 void StationIdentifier::tellOf(const Underway& announcement, const AnnouncementReport& report)
@@ -257,18 +261,8 @@ void StationIdentifier::logWritten(const std::string& fault)
 
 StationIdentifier::Progress StationIdentifier::progress() const
 {
-    if (m_schedule.activity()) {
-        // Full as the next identification comes; empty while the station is idle.
-        const int length = m_schedule.intervalLength();
-        const auto left = m_schedule.secondsToNext(Clock::now());
-        return {length, left ? length - std::min(*left, length) : 0};
-    }
-    const int maximum = m_cycle.progressMaximum();
-    const int position = m_cycle.progressPosition();
-    // A count above the maximum shows full; so does any count against a beacon time of 0.
-    if (maximum <= 0)
-        return {1, position > 0 ? 1 : 0};
-    return {maximum, std::clamp(position, 0, maximum)};
+    const IdScheduler::Progress progress = m_schedule.progress(m_now());
+    return {progress.maximum, progress.value};
 }
 
 std::string StationIdentifier::title() const
@@ -276,7 +270,7 @@ std::string StationIdentifier::title() const
     // A transmitter that may be keyed comes before all else: a title cut short to the window's
     // width still says it.
     const std::string line =
-        m_keyingFault.empty() ? m_cycle.stateLine() : m_keyingFault + " - " + m_cycle.stateLine();
+        m_keyingFault.empty() ? m_schedule.stateLine() : m_keyingFault + " - " + m_schedule.stateLine();
     const std::string faults = otherFaults();
     return faults.empty() ? line : line + " - " + faults;
 }
@@ -285,11 +279,17 @@ std::string StationIdentifier::nextIdentification() const
 {
     if (isAnnouncing())
         return "Identifying now";
-    if (m_schedule.waiting(Clock::now()))
+    switch (m_schedule.waiting(m_now())) {
+    case IdScheduler::Waiting::ForOperator:
+        return "ID waiting for the end of this transmission";
+    case IdScheduler::Waiting::ForChannel:
         return "ID waiting for a clear channel";
-    if (const auto seconds = m_schedule.secondsToNext(Clock::now()))
+    case IdScheduler::Waiting::No:
+        break;
+    }
+    if (const auto seconds = m_schedule.secondsToNext(m_now()))
         return "Next ID in " + std::to_string(*seconds) + " s";
-    if (m_cycle.isOn() && m_schedule.activity())
+    if (m_schedule.isOn() && m_schedule.activity())
         return "Next ID: idle, until the station transmits";
     return {};
 }
@@ -309,14 +309,14 @@ std::string StationIdentifier::otherFaults() const
     return line;
 }
 
-void StationIdentifier::startAnnouncement(std::optional<IdPolicy::Reason> reason, std::string channel)
+void StationIdentifier::startAnnouncement(std::optional<IdScheduler::Reason> reason, std::string channel)
 {
     std::vector<Sound> sounds;
-    if (m_cycle.soundType() == SoundType::Cw && m_cwStyle) {
+    if (m_schedule.soundType() == SoundType::Cw && m_cwStyle) {
         sounds.emplace_back(synthesizeCw(m_callSign, *m_cwStyle));
     } else {
         for (const std::string& file :
-             announcementFiles(m_cycle.soundType(), m_callSign, m_executableDirectory, m_waveFile))
+             announcementFiles(m_schedule.soundType(), m_callSign, m_executableDirectory, m_waveFile))
             sounds.emplace_back(findIgnoringCase(file));
     }
     // The announcer stops one that plays before it starts this one.
@@ -324,11 +324,12 @@ void StationIdentifier::startAnnouncement(std::optional<IdPolicy::Reason> reason
         m_stopped = std::exchange(m_current, {});
     m_current = {.reason = reason,
                  .callSign = m_callSign,
-                 .sound = m_cycle.soundType(),
-                 .started = Clock::now(),
+                 .sound = m_schedule.soundType(),
+                 .started = m_now(),
                  .startedAt = std::time(nullptr),
                  .channel = std::move(channel)};
     m_current.number = m_announcer.start({std::move(sounds), m_output, m_keying});
+    m_schedule.playing(m_current.started);
 }
 
 void StationIdentifier::stopAnnouncement()
@@ -337,34 +338,34 @@ void StationIdentifier::stopAnnouncement()
         return;
     m_announcer.stop();
     m_stopped = std::exchange(m_current, {});
-    m_missedTick = IntervalTimer::None;
+    m_schedule.ended(m_now());
 }
 
-void StationIdentifier::startIfDue(const std::optional<IdSchedule::Due>& due)
+void StationIdentifier::applyRules()
 {
-    if (due)
-        startAnnouncement(due->reason, due->channel);
-}
-
-void StationIdentifier::restartSchedule()
-{
-    m_schedule.restart(m_identification, m_keying.readsRig());
-    // A rig no longer read, or read anew, has no fault until a reading says so.
-    m_rigFault.clear();
+    using Seconds = IdScheduler::Seconds;
+    m_schedule.setRules({.activity = m_identification.activity,
+                         .quietTime = Seconds(m_identification.quietTime),
+                         .politeWait = Seconds(m_identification.politeWait),
+                         .early = Seconds(m_identification.early),
+                         .warning = m_identification.warning},
+                        m_keying.readsRig());
     std::optional<TransmitterSettings> watched;
-    if (m_cycle.isOn() && m_keying.readsRig())
+    if (m_schedule.isOn() && m_keying.readsRig())
         watched = m_keying;
+    else
+        m_rigFault.clear();
     m_announcer.watch(watched);
 }
 
 void StationIdentifier::alignCount()
 {
-    if (!m_identification.align || !m_cycle.isOn())
+    if (!m_identification.align || !m_schedule.isOn())
         return;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    m_cycle.countFrom(
+    m_schedule.countFrom(
         secondsIntoAlignedInterval(local.tm_min * 60 + local.tm_sec, m_schedule.intervalLength()));
 }
 
@@ -377,7 +378,7 @@ IdLogEntry StationIdentifier::logEntry(const Underway& announcement, const Annou
                   : announcement.sound == SoundType::File ? "File"
                                                           : "Voice";
     entry.reason = !announcement.reason                                ? "test"
-                   : *announcement.reason == IdPolicy::Reason::Closing ? "closing"
+                   : *announcement.reason == IdScheduler::Reason::Closing ? "closing"
                                                                        : "interval";
     switch (report.keying) {
     case AnnouncementReport::Keying::None:

@@ -4,9 +4,8 @@
 #include "Announcer.h"
 #include "CwSynth.h"
 #include "HostSettings.h"
-#include "IdCycle.h"
 #include "IdLog.h"
-#include "IdSchedule.h"
+#include "IdScheduler.h"
 #include "KeyingPlan.h"
 #include "SettingsFile.h"
 #include "StationSettings.h"
@@ -19,22 +18,26 @@
 
 namespace tavrix {
 
-/// The host without its window: the ID cycle and the schedule of identifications, the station's
-/// stored settings, the announcement under way, its line in the log and what went wrong. The
-/// window hands each command, tick and reading of the rig to it, then shows what it says.
+/// The host without its window: the schedule of identifications, the station's stored settings,
+/// the announcement under way, its line in the log and what went wrong. The window hands each
+/// command, each reading of the rig and each wake of its one timer to it, then shows what it says.
 class StationIdentifier
 {
 public:
     using Clock = std::chrono::steady_clock;
+    /// The monotonic clock that the schedule keeps to; tests give one of their own.
+    using Now = std::function<Clock::time_point()>;
 
     /// `executableDirectory` ends with "/": the settings file, the log and the letter sounds
     /// live there. Announcements go to `announcer`, which reports back through finished() and
     /// reading().
-    StationIdentifier(std::string executableDirectory, Announcer& announcer);
+    StationIdentifier(std::string executableDirectory, Announcer& announcer, Now now = Clock::now);
 
     // Told as they happen, besides what the window reads back after each call.
     /// The seconds left before an identification, once as they reach the warning's.
     std::function<void(int secondsLeft)> warned;
+    /// The interval has run out while the operator talks: the ID follows the transmission.
+    std::function<void()> overdue;
     /// A test's sound did not go out: the operator asked, and is answered.
     std::function<void(const std::string& error)> testFailed;
     /// The transmitter may have been left keyed: said once each time it comes to that.
@@ -43,7 +46,7 @@ public:
     /// settings file, on the caller's thread. Whoever replaces it reports back to logWritten().
     std::function<void(const IdLogEntry& entry)> log;
 
-    const IdCycle& cycle() const { return m_cycle; }
+    const IdScheduler& schedule() const { return m_schedule; }
     const std::string& callSign() const { return m_callSign; }
     const std::string& executableDirectory() const { return m_executableDirectory; }
     SettingsFile& settings() { return m_settings; }
@@ -57,6 +60,9 @@ public:
     bool activityAvailable() const { return m_keying.readsRig(); }
     /// Activity mode is chosen and runs.
     bool activity() const { return m_schedule.activity(); }
+    /// When wake() has next something to do; nothing while off or while an announcement plays.
+    std::optional<Clock::time_point> nextWake() const { return m_schedule.nextWake(); }
+    Clock::time_point now() const { return m_now(); }
 
     // Start-up, in two steps around what the window shows of the stored place and font: an
     // error in between leaves the second undone.
@@ -75,7 +81,7 @@ public:
     /// The beacon dialog's OK.
     void acceptBeaconTime(int seconds);
     void chooseActivity(bool activity);
-    void chooseSoundType(SoundType type) { m_cycle.setSoundType(type); }
+    void chooseSoundType(SoundType type) { m_schedule.setSoundType(type); }
     void chooseWaveFile(const std::string& path);
     /// Takes the call sign as stored now (another program may have changed it) and returns it.
     const std::string& reloadCallSign();
@@ -91,10 +97,10 @@ public:
     void close(int top, int left);
 
     // What the host hears.
-    /// One tick of `timer`.
-    void tick(IntervalTimer timer);
-    /// One reading of the rig, or `problem` why there was none. True when the fault shown for
-    /// the rig has changed.
+    /// The time has come that nextWake() named, or later: the count goes on, and an ID may start.
+    void wake();
+    /// One reading of the rig, and `problem` why (some of) it could not be read. True when the
+    /// fault shown for the rig has changed.
     bool reading(const StationReading& reading, const std::string& problem);
     /// Announcement `number` has ended, played or stopped.
     void finished(int number, const AnnouncementReport& report);
@@ -123,14 +129,15 @@ public:
 private:
     /// An identification for `reason`, or with none a test; `channel` says how the channel was
     /// when it began, for the log.
-    void startAnnouncement(std::optional<IdPolicy::Reason> reason, std::string channel = "clear");
+    void startAnnouncement(std::optional<IdScheduler::Reason> reason, std::string channel = "clear");
     /// Cuts the announcement that plays short; the cycle goes on as the command that stopped it
     /// says.
     void stopAnnouncement();
-    void startIfDue(const std::optional<IdSchedule::Due>& due);
-    /// Starts the schedule afresh from the settings, and tells the announcer which rig to read
-    /// while the ID is on.
-    void restartSchedule();
+    /// Acts on what the schedule says has come to pass.
+    void act(const IdScheduler::Events& events);
+    /// Gives the schedule the rules as the settings are now (what is pending goes on), and tells
+    /// the announcer which rig to read while the ID is on.
+    void applyRules();
     /// With identifications aligned to the clock, the count goes on from the time past the
     /// interval's last whole multiple since the hour.
     void alignCount();
@@ -138,7 +145,7 @@ private:
     struct Underway
     {
         int number = 0;                         ///< the announcer's number for it; 0: none
-        std::optional<IdPolicy::Reason> reason; ///< why; nothing for a test
+        std::optional<IdScheduler::Reason> reason; ///< why; nothing for a test
         std::string callSign;                   ///< as it goes out
         SoundType sound = SoundType::Voice;
         Clock::time_point started;
@@ -155,8 +162,8 @@ private:
     std::string m_executableDirectory;
     SettingsFile m_settings;
     Announcer& m_announcer;
-    IdCycle m_cycle;
-    IdSchedule m_schedule{m_cycle};
+    Now m_now;
+    IdScheduler m_schedule;
 
     std::string m_callSign;
     std::string m_waveFile;
@@ -169,8 +176,6 @@ private:
     /// The last announcement a command stopped, until its report comes: one that had played
     /// whole before the stop reached it still identified the station.
     Underway m_stopped;
-    /// A tick that fell due while the announcement played: it counts once, as soon as it ends.
-    IntervalTimer m_missedTick = IntervalTimer::None;
 
     std::string m_announcementFault;
     std::string m_rigFault;    ///< why the rig could not be read, until it can again

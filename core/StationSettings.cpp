@@ -91,6 +91,7 @@ IdentificationSettings IdentificationSettings::read(const SettingsFile& file)
     stored.align = keys::read(file, keys::IdAlign) == keys::kOn;
     if (const int warning = keys::read(file, keys::IdWarning); warning > 0)
         stored.warning = std::min(warning, 300);
+    stored.early = std::clamp(keys::read(file, keys::IdEarly), 0, 3600);
     return stored;
 }
 
@@ -101,6 +102,7 @@ void IdentificationSettings::write(SettingsFile& file) const
     keys::write(file, keys::PoliteWait, politeWait);
     keys::write(file, keys::IdAlign, align ? keys::kOn : keys::kOff);
     keys::write(file, keys::IdWarning, warning.value_or(0));
+    keys::write(file, keys::IdEarly, early);
 }
 
 } // namespace tavrix

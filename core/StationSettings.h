@@ -73,6 +73,9 @@ struct IdentificationSettings
     int politeWait = 30;     ///< the longest wait for a busy channel, seconds (0 .. 300)
     bool align = false;      ///< "ID_Align=On": interval IDs on whole multiples from the hour
     std::optional<int> warning; ///< seconds ahead of an ID that a notification warns (1 .. 300)
+    /// Seconds before the interval runs out from which an ID goes at the operator's first break
+    /// (0 .. 3600; the scheduler takes at most half the interval).
+    int early = 60;
 
     static IdentificationSettings read(const SettingsFile& file);
     void write(SettingsFile& file) const;

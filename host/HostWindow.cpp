@@ -8,7 +8,6 @@
 #include "CwDialog.h"
 #include "IdLogWindow.h"
 #include "IdLogWriter.h"
-#include "PreciseTicker.h"
 #include "ProgramItems.h"
 #include "SoundDeviceDialog.h"
 #include "TransmitterDialog.h"
@@ -49,14 +48,17 @@ AnnouncementRunner::TransmitterFactory orKeyingNothing(AnnouncementRunner::Trans
 } // namespace
 
 HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
-                       AnnouncementRunner::TransmitterFactory makeTransmitter, QWidget* parent)
+                       AnnouncementRunner::TransmitterFactory makeTransmitter, StationIdentifier::Now now,
+                       QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       m_player(player),
       m_runner(std::make_unique<AnnouncementRunner>(player, orKeyingNothing(std::move(makeTransmitter)))),
-      m_station(std::move(executableDirectory), *m_runner)
+      m_station(std::move(executableDirectory), *m_runner,
+                now ? std::move(now) : StationIdentifier::Now(StationIdentifier::Clock::now))
 {
+    m_station.overdue = [this] { tray->notify(QStringLiteral("Identification overdue")); };
     m_station.warned = [this](int seconds) {
         tray->notify(QStringLiteral("Identifying in %1 seconds").arg(seconds));
     };
@@ -114,14 +116,11 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
 
-    beaconTicker = new PreciseTicker(1000ms, this);
-    beaconTicker->setObjectName(QStringLiteral("beaconTicker"));
-    tenMinuteTicker = new PreciseTicker(1000ms, this);
-    tenMinuteTicker->setObjectName(QStringLiteral("tenMinuteTicker"));
-    connect(beaconTicker, &PreciseTicker::tick, this,
-            [this] { ui::guarded(this, [this] { onBeaconTick(); }); });
-    connect(tenMinuteTicker, &PreciseTicker::tick, this,
-            [this] { ui::guarded(this, [this] { onTenMinuteTick(); }); });
+    wakeTimer = new QTimer(this);
+    wakeTimer->setObjectName(QStringLiteral("wakeTimer"));
+    wakeTimer->setSingleShot(true);
+    wakeTimer->setTimerType(Qt::PreciseTimer);
+    connect(wakeTimer, &QTimer::timeout, this, [this] { ui::guarded(this, [this] { wake(); }); });
 
     buildTray();
     buildMenus();
@@ -265,6 +264,7 @@ void HostWindow::buildMenus()
 void HostWindow::buildTray()
 {
     tray = new TrayIcon(this, m_station.executableDirectory());
+    tray->setObjectName(QStringLiteral("tray"));
     connect(tray->onAction, &QAction::triggered, this, [this] { run(&HostWindow::turnOn); });
     connect(tray->offAction, &QAction::triggered, this, [this] { run(&HostWindow::turnOff); });
     connect(tray->resetAction, &QAction::triggered, this, [this] { run(&HostWindow::reset); });
@@ -289,7 +289,7 @@ bool HostWindow::startUp()
             stored.callSign = *entered;
         }
         m_station.startUp(stored);
-        tray->showPicture(m_station.cycle().isOn());
+        tray->showPicture(m_station.schedule().isOn());
         showCycle();
         showStateLine();
         ui::moveToStoredPlace(this, stored.left, stored.top);
@@ -328,9 +328,7 @@ void HostWindow::turnOff()
 
 void HostWindow::reset()
 {
-    // The count starts again from 0, and so does the second grid of its ticks.
-    beaconTicker->stop();
-    tenMinuteTicker->stop();
+    // The count starts again from 0, and so does the grid of its seconds.
     m_station.reset();
     tray->showPicture(true);
     showCycle();
@@ -505,26 +503,30 @@ void HostWindow::testSound()
     m_station.testSound();
 }
 
-void HostWindow::onBeaconTick()
+void HostWindow::wake()
 {
-    onTick(IntervalTimer::Beacon);
-}
-
-void HostWindow::onTenMinuteTick()
-{
-    onTick(IntervalTimer::TenMinutes);
-}
-
-void HostWindow::onTick(IntervalTimer timer)
-{
-    m_station.tick(timer);
+    m_station.wake();
     showProgress();
+}
+
+void HostWindow::armWake()
+{
+    const auto next = m_station.nextWake();
+    if (!next) {
+        wakeTimer->stop();
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - m_station.now());
+    wakeTimer->start(int(std::clamp<std::int64_t>(wait.count(), 0, 1000)));
 }
 
 void HostWindow::onStationRead(const StationReading& reading, const QString& problem)
 {
-    if (m_station.reading(reading, problem.toStdString()))
+    // A reading may start an identification, or a communication that the tray counts down.
+    const bool faultChanged = m_station.reading(reading, problem.toStdString());
+    if (faultChanged || m_station.isAnnouncing())
         showStateLine();
+    armWake();
 }
 
 void HostWindow::onAnnouncementFinished(int number, const AnnouncementReport& report)
@@ -552,7 +554,7 @@ void HostWindow::showTrayStatus()
 
 void HostWindow::showCycle()
 {
-    const IdCycle& cycle = m_station.cycle();
+    const IdScheduler& cycle = m_station.schedule();
     onAction->setChecked(cycle.isOn());
     offAction->setChecked(!cycle.isOn());
     userDefinedAction->setChecked(cycle.interval() == Interval::UserDefined);
@@ -567,16 +569,6 @@ void HostWindow::showCycle()
     cwAction->setChecked(cycle.soundType() == SoundType::Cw);
     fileAction->setChecked(cycle.soundType() == SoundType::File);
     tray->showCheckMarks(cycle.isOn());
-
-    // A timer that already runs goes on without restarting.
-    const IntervalTimer running = cycle.runningTimer();
-    for (auto [ticker, which] : {std::pair{beaconTicker, IntervalTimer::Beacon},
-                                 std::pair{tenMinuteTicker, IntervalTimer::TenMinutes}}) {
-        if (running == which)
-            ticker->start();
-        else
-            ticker->stop();
-    }
     showProgress();
 }
 
@@ -586,6 +578,7 @@ void HostWindow::showProgress()
     progressBar->setRange(0, progress.maximum);
     progressBar->setValue(progress.value);
     showTrayStatus();
+    armWake();
 }
 
 void HostWindow::showStateLine()

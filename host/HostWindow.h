@@ -12,13 +12,13 @@
 class QAction;
 class QMenu;
 class QProgressBar;
+class QTimer;
 
 namespace tavrix {
 
 class AboutDialog;
 class BeaconTimeDialog;
 class IdLogWriter;
-class PreciseTicker;
 class TrayIcon;
 
 /// The host's main window: the call sign in large letters over the ID cycle's progress bar,
@@ -31,36 +31,21 @@ class HostWindow : public QMainWindow
 public:
     /// `executableDirectory` ends with "/": the settings file and the letter sounds live there.
     /// Announcements play through `player` and key what `makeTransmitter` makes; without it,
-    /// nothing is keyed.
+    /// nothing is keyed. The schedule keeps to `now`, by default the monotonic clock.
     HostWindow(std::string executableDirectory, SoundPlayer& player,
-               AnnouncementRunner::TransmitterFactory makeTransmitter = {}, QWidget* parent = nullptr);
+               AnnouncementRunner::TransmitterFactory makeTransmitter = {}, StationIdentifier::Now now = {},
+               QWidget* parent = nullptr);
     ~HostWindow() override;
 
     /// Reads every host setting and, on the first run, asks for the call sign. False when the
     /// host is to end at once (nothing written, the window never shown).
     bool startUp();
 
-    const IdCycle& cycle() const { return m_station.cycle(); }
+    const IdScheduler& schedule() const { return m_station.schedule(); }
     const std::string& callSign() const { return m_station.callSign(); }
     bool isAnnouncing() const { return m_station.isAnnouncing(); }
     /// What went wrong with the last announcement's sound, keying or log line; empty when it went out.
     QString stationFault() const;
-
-    CallSignLabel* callSignLabel = nullptr;
-    QProgressBar* progressBar = nullptr;
-    QAction *onAction = nullptr, *offAction = nullptr;
-    QAction *userDefinedAction = nullptr, *tenMinutesAction = nullptr, *activityAction = nullptr;
-    QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
-    QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr,
-            *fontAction = nullptr, *soundDeviceAction = nullptr, *transmitterAction = nullptr,
-            *cwStyleAction = nullptr, *idLogAction = nullptr;
-    QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
-    PreciseTicker* beaconTicker = nullptr;
-    PreciseTicker* tenMinuteTicker = nullptr;
-    /// Made the first time each opens; null until then.
-    BeaconTimeDialog* beaconTimeDialog = nullptr;
-    AboutDialog* aboutDialog = nullptr;
-    TrayIcon* tray = nullptr;
 
 public slots:
     void turnOn();
@@ -83,8 +68,9 @@ public slots:
     void showAbout();
     void restoreFromTray();
     void testSound();
-    void onBeaconTick();
-    void onTenMinuteTick();
+    /// The schedule looks at the time: the count goes on and an ID may start. The window's one
+    /// timer calls it when the schedule next has something to do.
+    void wake();
 
 signals:
     /// The main window has closed: the host ends, even when it was hidden in the tray.
@@ -96,6 +82,22 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    CallSignLabel* callSignLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QAction *onAction = nullptr, *offAction = nullptr;
+    QAction *userDefinedAction = nullptr, *tenMinutesAction = nullptr, *activityAction = nullptr;
+    QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
+    QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr,
+            *fontAction = nullptr, *soundDeviceAction = nullptr, *transmitterAction = nullptr,
+            *cwStyleAction = nullptr, *idLogAction = nullptr;
+    QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
+    /// Wakes the schedule at its next second, or deadline.
+    QTimer* wakeTimer = nullptr;
+    /// Made the first time each opens; null until then.
+    BeaconTimeDialog* beaconTimeDialog = nullptr;
+    AboutDialog* aboutDialog = nullptr;
+    TrayIcon* tray = nullptr;
+
     void buildMenus();
     void buildTray();
     BeaconTimeDialog* openedBeaconTimeDialog();
@@ -104,7 +106,8 @@ private:
     /// choices as they are (a radio item Qt checked by itself is put right).
     void run(void (HostWindow::*command)());
     void setSoundType(SoundType type);
-    void onTick(IntervalTimer timer);
+    /// Sets the timer for the schedule's next wake.
+    void armWake();
     void onStationRead(const StationReading& reading, const QString& problem);
     void onAnnouncementFinished(int number, const AnnouncementReport& report);
     void onKeyingChanged(bool maybeKeyed, const QString& why);

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The host's small rules: the call-sign rule, the sounds of an announcement, the presence
-// marker and the tick grid.
+// marker.
 #include "core/AnnouncementPlan.h"
 #include "core/CallSign.h"
 #include "core/ExecutableDirectory.h"
 #include "core/PresenceMarker.h"
-#include "core/TickSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -103,27 +102,6 @@ TEST(ExecutableDirectory, TheFolderItWasStartedFromLinksAndAll)
         SCOPED_TRACE(row.startedAs);
         EXPECT_EQ(tavrix::executableDirectory(row.startedAs, "/work", "/usr/lib/tavrix"), row.expected);
     }
-}
-
-TEST(TickSchedule, KeepsToTheGridAndSkipsWhatABusySpellMissed)
-{
-    using Clock = tavrix::TickSchedule::Clock;
-    tavrix::TickSchedule schedule(1000ms);
-    const Clock::time_point t0{};
-    EXPECT_EQ(schedule.start(t0), 1000ms);
-    // Each tick comes 3 ms late; the lateness does not add up.
-    for (int n = 1; n <= 120; ++n)
-        EXPECT_EQ(schedule.afterTick(t0 + n * 1000ms + 3ms), 997ms) << n;
-    EXPECT_EQ(schedule.nextDue(), t0 + 121 * 1000ms);
-
-    // The tick at 121 s plays a 5.5 s announcement: the tick due at 122 s follows at once when
-    // it ends, the ones due meanwhile are skipped, and the next falls on the grid.
-    EXPECT_EQ(schedule.afterTick(t0 + 121s), 1000ms);
-    EXPECT_EQ(schedule.afterTick(t0 + 126500ms), 500ms);
-    EXPECT_EQ(schedule.nextDue(), t0 + 127s);
-    // A spell of 2.5 s: still one tick at once, never two.
-    EXPECT_EQ(schedule.afterTick(t0 + 129500ms), 500ms);
-    EXPECT_EQ(schedule.nextDue(), t0 + 130s);
 }
 
 } // namespace

@@ -35,11 +35,11 @@ TEST(HostSettings, ReadsEveryKeyWithItsDefault)
 
     // Written on close and read back as the next start sees it.
     SettingsFile file(dir + "tavrix.ini");
-    IdCycle cycle;
-    cycle.on();
-    cycle.userDefine();
-    cycle.setSoundType(SoundType::File);
-    HostSettings::writeChoices(file, cycle, 12, -34);
+    IdScheduler schedule;
+    schedule.on({});
+    schedule.userDefine();
+    schedule.setSoundType(SoundType::File);
+    HostSettings::writeChoices(file, schedule, 12, -34);
     HostSettings::writeFont(file, "DejaVu Sans", storedFontSize(-1, 20), {1, 2, 3}, {.bold = true});
     const HostSettings back = HostSettings::read(file);
     EXPECT_TRUE(back.idOn);

@@ -35,12 +35,13 @@ protected:
     void SetUp() override { ASSERT_FALSE(folder.empty()); }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    /// A station started from `settings`, its ID on with a beacon time of 3 seconds.
+    /// A station started from `settings`, its ID on with a beacon time of 3 seconds unless they
+    /// say otherwise.
     StationIdentifier& start(const std::string& settings = "")
     {
         test::writeFile(folder + "tavrix.ini",
-                        "[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=3\n" + settings);
-        station = std::make_unique<StationIdentifier>(folder, announcer);
+                        "[Settings]\n" + settings + "CallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=3\n");
+        station = std::make_unique<StationIdentifier>(folder, announcer, [this] { return now; });
         station->warned = [this](int seconds) { warnings.push_back(seconds); };
         station->testFailed = [this](const std::string& error) { testFailures.push_back(error); };
         const HostSettings stored = HostSettings::read(station->settings());
@@ -48,14 +49,26 @@ protected:
         station->finishStartUp(stored);
         return *station;
     }
+    /// `count` seconds on, the station woken at each.
     void ticks(int count)
     {
-        for (int i = 0; i < count; ++i)
-            station->tick(IntervalTimer::Beacon);
+        for (int i = 0; i < count; ++i) {
+            now += std::chrono::seconds(1);
+            station->wake();
+        }
+    }
+    /// A second on, with the rig read ten times in it.
+    void readSecond(StationReading reading)
+    {
+        for (int i = 0; i < 10; ++i) {
+            now += std::chrono::milliseconds(100);
+            station->reading(reading, "");
+        }
     }
     std::string log() const { return test::readFile(folder + std::string(idlog::kFileName)); }
 
     std::string folder = test::makeTempFolder("station-identifier");
+    StationIdentifier::Clock::time_point now = StationIdentifier::Clock::time_point() + std::chrono::hours(24);
     FakeAnnouncer announcer;
     std::unique_ptr<StationIdentifier> station;
     std::vector<int> warnings;
@@ -71,12 +84,12 @@ TEST_F(StationIdentifierTest, ATickWhileAnAnnouncementPlaysCountsOnceWhenItEnds)
     EXPECT_EQ(std::get<std::string>(announcer.started[0].sounds[0]), folder + "wav_v/QV.wav");
     EXPECT_EQ(station.nextIdentification(), "Identifying now");
 
-    const int count = station.cycle().tickCount();
+    const int count = station.schedule().count();
     ticks(5);
-    EXPECT_EQ(station.cycle().tickCount(), count) << "the count stands still while it plays";
+    EXPECT_EQ(station.schedule().count(), count) << "the count stands still while it plays";
     station.finished(1, {});
     EXPECT_FALSE(station.isAnnouncing());
-    EXPECT_EQ(station.cycle().tickCount(), 1) << "five ticks missed, one counted";
+    EXPECT_EQ(station.schedule().count(), 1) << "five ticks missed, one counted";
     ticks(1);
     EXPECT_EQ(announcer.started.size(), 1u);
     ticks(1);
@@ -113,7 +126,7 @@ TEST_F(StationIdentifierTest, AnIdThatPlayedWholeBeforeTheStopReachedItIsLoggedA
     station.finished(1, {});
     EXPECT_NE(log().find(",Q1AB,CW,interval,none,clear,played\n"), std::string::npos) << log();
     EXPECT_FALSE(station.isAnnouncing());
-    EXPECT_EQ(station.cycle().tickCount(), 0) << "the cycle goes on as Off says";
+    EXPECT_EQ(station.schedule().count(), 0) << "the cycle goes on as Off says";
 
     // A test replaces an interval ID whose report is on its way: both are logged.
     station.turnOn();
@@ -137,7 +150,7 @@ TEST_F(StationIdentifierTest, EachAnnouncementIsLoggedAndItsFaultsShown)
               std::string::npos)
         << log();
     EXPECT_EQ(station.faultLine(), "Keying failed: rigctld does not answer");
-    EXPECT_EQ(station.title(), station.cycle().stateLine() + " - Keying failed: rigctld does not answer");
+    EXPECT_EQ(station.title(), station.schedule().stateLine() + " - Keying failed: rigctld does not answer");
     EXPECT_TRUE(testFailures.empty()) << "during the cycle the title says it, without a box";
 
     // The next one goes out: its faults go with the last one's.
@@ -188,7 +201,7 @@ TEST_F(StationIdentifierTest, ATransmitterThatMayBeKeyedLeadsTheTitleAndAlarmsOn
     EXPECT_EQ(alarms, std::vector<std::string>{"Transmitter may be keyed: rigctld at 127.0.0.1:4532 does not answer"});
     // First in the title, which the window's width may cut short.
     EXPECT_EQ(station.title(), "Transmitter may be keyed: rigctld at 127.0.0.1:4532: connection refused - " +
-                                   station.cycle().stateLine() + " - Reading the rig failed: Connection refused");
+                                   station.schedule().stateLine() + " - Reading the rig failed: Connection refused");
     // Off changes nothing of it: the transmitter is what it is.
     station.turnOff();
     EXPECT_EQ(station.title(), "Transmitter may be keyed: rigctld at 127.0.0.1:4532: connection refused - ID is Off");
@@ -254,6 +267,44 @@ TEST_F(StationIdentifierTest, TheRigIsReadOnlyWhileTheIdIsOnAndItsFaultLastsUnti
     EXPECT_FALSE(announcer.watched);
     EXPECT_FALSE(station.reading({}, "Connection refused")) << "nothing is read while off";
     EXPECT_EQ(station.faultLine(), "");
+}
+
+TEST_F(StationIdentifierTest, SettingsChangedMidCommunicationKeepItsClosingId)
+{
+    StationIdentifier& station = start("ID_Mode=Activity\nBeacon-Time=600\nQuiet_Time=10\nRig_Model=2\nRig_Port=127.0.0.1:4532\n");
+    readSecond({true, false});
+    readSecond({false, false});
+    const TransmitterSettings rig = station.keying();
+    station.chooseKeying(rig); // OK in the transmitter dialog, nothing changed
+    station.chooseActivity(false);
+    station.chooseActivity(true);
+    for (int i = 0; i < 9; ++i)
+        readSecond({false, false});
+    EXPECT_TRUE(announcer.started.empty());
+    readSecond({false, false});
+    ASSERT_EQ(announcer.started.size(), 1u) << "the closing ID, ten seconds after the transmission";
+    station.finished(1, {});
+    EXPECT_NE(log().find(",Q1AB,Voice,closing,none,clear,played\n"), std::string::npos) << log();
+}
+
+TEST_F(StationIdentifierTest, AFailedSquelchReadKeepsTheTransmitReading)
+{
+    // Talking through the interval's end, the squelch unreadable: the ID waits for the
+    // transmission to end, the operator is told it is overdue, and the fault is shown.
+    StationIdentifier& station = start("ID_Mode=Activity\nBeacon-Time=30\nID_Early=5\nRig_Model=2\n"
+                                       "Rig_Port=127.0.0.1:4532\n");
+    int overdue = 0;
+    station.overdue = [&] { ++overdue; };
+    for (int i = 0; i < 40; ++i) {
+        now += std::chrono::seconds(1);
+        station.reading({true, std::nullopt}, "Squelch: Protocol error");
+    }
+    EXPECT_TRUE(announcer.started.empty()) << "never over the operator";
+    EXPECT_EQ(overdue, 1);
+    EXPECT_EQ(station.nextIdentification(), "ID waiting for the end of this transmission");
+    EXPECT_EQ(station.faultLine(), "Reading the rig failed: Squelch: Protocol error");
+    station.reading({false, std::nullopt}, "Squelch: Protocol error");
+    EXPECT_EQ(announcer.started.size(), 1u) << "right after the transmission";
 }
 
 TEST_F(StationIdentifierTest, StoredActivityModeNeedsARig)

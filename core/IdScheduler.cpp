@@ -1,0 +1,387 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "IdScheduler.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace tavrix {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+int secondsTo(IdScheduler::TimePoint when, IdScheduler::TimePoint now)
+{
+    return int(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::seconds>(when - now).count()));
+}
+
+} // namespace
+
+int IdScheduler::intervalLength() const
+{
+    return std::max(1, tickLength());
+}
+
+std::string IdScheduler::stateLine() const
+{
+    if (!m_on)
+        return "ID is Off";
+    const bool beacon = m_interval == Interval::UserDefined;
+    switch (m_soundType) {
+    case SoundType::Voice:
+        return beacon ? "Beacon in Voice is On" : "ID in Voice is On";
+    case SoundType::Cw:
+        return beacon ? "Beacon in CW is On" : "ID in CW is On";
+    case SoundType::File:
+        return beacon ? "Wave File Beacon" : "Play Wave File is On";
+    }
+    return {};
+}
+
+void IdScheduler::on(TimePoint now)
+{
+    if (m_on)
+        return;
+    m_on = true;
+    m_nextTick = now + 1s;
+    // Until the senses say otherwise, the station is quiet.
+    if (!m_transmitting && !m_busy)
+        m_quietSince = now;
+}
+
+void IdScheduler::off()
+{
+    m_on = false;
+    m_count = 0;
+    m_progressPosition = 0;
+    m_playing = false;
+    m_secondOwed = false;
+    m_transmitting = m_busy = m_echo = false;
+    m_transmittingNow.reset();
+    m_busyNow.reset();
+    m_operatorQuietSince.reset();
+    m_quietSince.reset();
+    m_countsFrom.reset();
+    m_transmittedSinceId = false;
+    m_pending.reset();
+    m_underway.reset();
+    m_previousSecondsToGo.reset();
+}
+
+void IdScheduler::reset(TimePoint now)
+{
+    off();
+    on(now);
+}
+
+void IdScheduler::tenMinutes()
+{
+    m_interval = Interval::TenMinutes;
+    m_count = 0;
+}
+
+void IdScheduler::acceptBeaconTime(int seconds)
+{
+    setBeaconTime(seconds);
+    m_count = 0;
+    m_progressMaximum = m_beaconTime;
+}
+
+void IdScheduler::setRules(const Rules& rules, bool operatorSensed)
+{
+    const bool wasActivity = activity();
+    m_rules = rules;
+    m_operatorSensed = operatorSensed;
+    // Back in Interval mode, a count that went past the interval meanwhile completes it at once.
+    if (wasActivity && !activity() && tickLength() > 0 && m_count >= tickLength())
+        m_count = tickLength() - 1;
+}
+
+void IdScheduler::countFrom(int seconds)
+{
+    if (!m_on)
+        return;
+    const int length = tickLength();
+    m_count = std::clamp(seconds, 0, std::max(0, length - 1));
+    m_progressMaximum = length;
+    m_progressPosition = m_count;
+}
+
+void IdScheduler::sense(TimePoint now, Sense transmitting, Sense busy)
+{
+    if (!m_on || m_playing)
+        return;
+    // After an announcement the rig may still transmit it (a VOX hang, a slow unkey): that is
+    // not the operator until the rig has once read not transmitting.
+    Sense operatorTransmitting = transmitting;
+    if (m_echo && transmitting) {
+        if (*transmitting)
+            operatorTransmitting.reset();
+        else
+            m_echo = false;
+    }
+    m_transmittingNow = operatorTransmitting;
+    m_busyNow = busy;
+
+    const bool quietLongBefore = m_quietSince && now - *m_quietSince >= m_rules.quietTime;
+    if (operatorTransmitting) {
+        if (*operatorTransmitting && !m_transmitting) {
+            // A transmission after a quiet spell begins a new communication; one that follows an
+            // ID still owed goes on with the old.
+            if (!m_countsFrom || (quietLongBefore && !m_transmittedSinceId))
+                m_countsFrom = now;
+            // The operator speaks again: a closing ID that waited for the channel gives way.
+            if (m_pending && m_pending->reason == Reason::Closing)
+                m_pending.reset();
+        }
+        if (!*operatorTransmitting && m_transmitting)
+            m_operatorQuietSince = now;
+        m_transmitting = *operatorTransmitting;
+        if (m_transmitting)
+            m_transmittedSinceId = true;
+    }
+    if (busy)
+        m_busy = *busy;
+    if (m_transmitting || m_busy)
+        m_quietSince.reset();
+    else if (!m_quietSince)
+        m_quietSince = now;
+}
+
+IdScheduler::Events IdScheduler::advance(TimePoint now)
+{
+    Events events;
+    if (!m_on || m_playing)
+        return events;
+    if (std::exchange(m_secondOwed, false)) {
+        tick(now);
+        while (m_nextTick <= now)
+            m_nextTick += 1s;
+    }
+    while (m_nextTick <= now) {
+        tick(m_nextTick);
+        m_nextTick += 1s;
+        if (m_pending && !m_underway && (events.due = release(now, events)))
+            break;
+    }
+    if (!events.due && !m_underway) {
+        if (!m_pending && activity())
+            fallDue(now);
+        if (m_pending)
+            events.due = release(now, events);
+    }
+    if (events.due) {
+        // Seconds the late caller missed are not made up, but for one once the ID has played.
+        m_secondOwed = m_nextTick <= now;
+        return events;
+    }
+    const std::optional<int> left = secondsToNext(now);
+    const std::optional<int> before = std::exchange(m_previousSecondsToGo, left);
+    if (m_rules.warning && left && before && *before > *m_rules.warning && *left <= *m_rules.warning && *left > 0)
+        events.warning = left;
+    return events;
+}
+
+void IdScheduler::tick(TimePoint at)
+{
+    const int length = tickLength();
+    ++m_count;
+    m_progressMaximum = length;
+    m_progressPosition = m_count;
+    // A count already past the length never equals it again.
+    if (m_count != length || activity())
+        return;
+    // An ID already waiting (or a failed one's retry) stands for this interval too.
+    if (m_pending || m_underway) {
+        m_count = 0;
+        return;
+    }
+    m_pending = Pending{.reason = Reason::Interval, .since = at, .deadline = {}};
+    // An ID that waits for the channel starts the next interval at once, so that the wait never
+    // stretches it.
+    if (m_busyNow == true) {
+        m_count = 0;
+        m_pending->countRestarted = true;
+    }
+}
+
+std::optional<IdScheduler::TimePoint> IdScheduler::deadline() const
+{
+    if (!m_transmittedSinceId || !m_countsFrom)
+        return std::nullopt;
+    return *m_countsFrom + Seconds(intervalLength());
+}
+
+std::optional<IdScheduler::TimePoint> IdScheduler::closingAt() const
+{
+    if (!m_transmittedSinceId || m_transmitting || !m_quietSince)
+        return std::nullopt;
+    return *m_quietSince + m_rules.quietTime;
+}
+
+void IdScheduler::fallDue(TimePoint now)
+{
+    const std::optional<TimePoint> limit = deadline();
+    if (!limit)
+        return;
+    if (const auto closing = closingAt(); closing && now >= *closing) {
+        m_pending = Pending{.reason = Reason::Closing, .since = {}, .deadline = limit};
+        return;
+    }
+    const Seconds early = std::min(m_rules.early, Seconds(intervalLength() / 2));
+    if (now < *limit - early)
+        return;
+    // An operator silent the quiet time, while the other station talks on, has finished.
+    const bool operatorDone =
+        !m_transmitting && m_operatorQuietSince && now - *m_operatorQuietSince >= m_rules.quietTime;
+    m_pending =
+        Pending{.reason = operatorDone ? Reason::Closing : Reason::Interval, .since = {}, .deadline = limit};
+}
+
+std::optional<IdScheduler::Due> IdScheduler::release(TimePoint now, Events& events)
+{
+    Pending& pending = *m_pending;
+    if (now < pending.notBefore)
+        return std::nullopt;
+    // Never over the operator: right after the transmission, and only then does the wait for
+    // the channel begin.
+    if (activity() && m_transmittingNow == true) {
+        pending.since.reset();
+        if (pending.deadline && now >= *pending.deadline && !std::exchange(pending.overdueTold, true))
+            events.overdue = true;
+        return std::nullopt;
+    }
+    if (!pending.since)
+        pending.since = now;
+    std::string channel;
+    if (m_busyNow != true) {
+        const auto waited = std::chrono::floor<Seconds>(now - *pending.since).count();
+        channel = waited > 0 ? "waited " + std::to_string(waited) + "s" : "clear";
+    } else {
+        TimePoint latest = *pending.since + m_rules.politeWait;
+        // A closing ID waits for the channel up to the interval; any ID at most that long.
+        if (activity() && pending.deadline)
+            latest = pending.reason == Reason::Closing ? *pending.deadline : std::min(latest, *pending.deadline);
+        if (now < latest)
+            return std::nullopt;
+        channel = "busy";
+    }
+    m_underway = pending.reason;
+    m_underwayCountRestarted = pending.countRestarted;
+    m_pending.reset();
+    return Due{*m_underway, std::move(channel)};
+}
+
+std::optional<IdScheduler::TimePoint> IdScheduler::nextWake() const
+{
+    if (!m_on || m_playing)
+        return std::nullopt;
+    return m_nextTick;
+}
+
+void IdScheduler::playing(TimePoint)
+{
+    m_playing = true;
+}
+
+void IdScheduler::identified(TimePoint start, Reason reason)
+{
+    if (!std::exchange(m_underwayCountRestarted, false))
+        m_count = 0;
+    // A closing ID ends the communication; any other counts the next interval from its start.
+    if (reason == Reason::Closing)
+        m_countsFrom.reset();
+    else
+        m_countsFrom = start;
+    m_transmittedSinceId = false;
+}
+
+void IdScheduler::given(TimePoint start, TimePoint now)
+{
+    if (m_underway)
+        identified(start, *std::exchange(m_underway, std::nullopt));
+    afterAnnouncement(now);
+}
+
+void IdScheduler::failed(TimePoint start, TimePoint now)
+{
+    const Reason reason = std::exchange(m_underway, std::nullopt).value_or(Reason::Interval);
+    const TimePoint retryAt = now + std::min<Clock::duration>(kRetryAfter, Seconds(intervalLength()));
+    // Interval mode counts on as after an ID given; the retry comes on its own.
+    if (!activity())
+        identified(start, reason);
+    else
+        m_underwayCountRestarted = false;
+    m_pending = Pending{.reason = reason, .notBefore = retryAt, .since = {}, .deadline = deadline()};
+    afterAnnouncement(now);
+}
+
+void IdScheduler::ended(TimePoint now)
+{
+    afterAnnouncement(now);
+}
+
+void IdScheduler::afterAnnouncement(TimePoint now)
+{
+    if (!m_playing)
+        return;
+    m_playing = false;
+    m_echo = true;
+    if (m_on && m_nextTick <= now)
+        m_secondOwed = true;
+}
+
+std::optional<int> IdScheduler::secondsToNext(TimePoint now) const
+{
+    if (!m_on)
+        return std::nullopt;
+    if (m_pending && now >= m_pending->notBefore)
+        return 0;
+    // A failed ID's retry is the next, but for a count that completes sooner.
+    std::optional<int> left;
+    if (m_pending)
+        left = secondsTo(m_pending->notBefore, now);
+    if (!activity()) {
+        const int length = tickLength();
+        if (length > 0 && m_count <= length)
+            left = std::min(left.value_or(length), length - m_count);
+    } else if (const auto limit = deadline(); limit && !m_pending) {
+        const Seconds early = std::min(m_rules.early, Seconds(intervalLength() / 2));
+        TimePoint next = *limit - early;
+        if (const auto closing = closingAt())
+            next = std::min(next, *closing);
+        left = secondsTo(next, now);
+    }
+    return left;
+}
+
+IdScheduler::Waiting IdScheduler::waiting(TimePoint now) const
+{
+    if (!m_pending || now < m_pending->notBefore)
+        return Waiting::No;
+    return activity() && m_transmittingNow == true ? Waiting::ForOperator : Waiting::ForChannel;
+}
+
+IdScheduler::Progress IdScheduler::progress(TimePoint now) const
+{
+    if (activity()) {
+        // Full as the next ID comes; empty while the station is idle.
+        const int length = intervalLength();
+        const auto left = secondsToNext(now);
+        return {length, left ? length - std::min(*left, length) : 0};
+    }
+    // A count above the maximum shows full; so does any count against a beacon time of 0.
+    if (m_progressMaximum <= 0)
+        return {1, m_progressPosition > 0 ? 1 : 0};
+    return {m_progressMaximum, std::clamp(m_progressPosition, 0, m_progressMaximum)};
+}
+
+int secondsIntoAlignedInterval(int secondsIntoHour, int interval)
+{
+    if (interval <= 0)
+        return 0;
+    return std::clamp(secondsIntoHour, 0, 3599) % interval;
+}
+
+} // namespace tavrix
