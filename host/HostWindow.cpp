@@ -522,11 +522,11 @@ void HostWindow::armWake()
 
 void HostWindow::onStationRead(const StationReading& reading, const QString& problem)
 {
-    // A reading may start an identification, or a communication that the tray counts down.
-    const bool faultChanged = m_station.reading(reading, problem.toStdString());
-    if (faultChanged || m_station.isAnnouncing())
+    // A reading may start an identification, or a communication that the bar and the tray
+    // count down.
+    if (m_station.reading(reading, problem.toStdString()))
         showStateLine();
-    armWake();
+    showProgress();
 }
 
 void HostWindow::onAnnouncementFinished(int number, const AnnouncementReport& report)

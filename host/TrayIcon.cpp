@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <utility>
 
 namespace tavrix {
 
@@ -65,7 +66,11 @@ void TrayIcon::showStatus(const QStringList& lines)
     for (const QString& line : lines)
         if (!line.isEmpty())
             tip << line;
-    m_toolTip = tip.join(QLatin1Char('\n'));
+    QString toolTip = tip.join(QLatin1Char('\n'));
+    // Told at every reading of the rig: the tray hears only of a change.
+    if (toolTip == m_toolTip)
+        return;
+    m_toolTip = std::move(toolTip);
     if (m_icon)
         m_icon->setToolTip(m_toolTip);
 }

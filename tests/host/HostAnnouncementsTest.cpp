@@ -3,7 +3,6 @@
 // keyed around, stopped by the commands that end them, and their faults shown.
 #include "CwDialog.h"
 #include "HostWindow.h"
-#include "PreciseTicker.h"
 #include "SoundDeviceDialog.h"
 #include "TrayIcon.h"
 #include "TransmitterDialog.h"
@@ -12,7 +11,9 @@
 #include "suite/ApplicationTitle.h"
 #include "core/IdLog.h"
 #include "tests/support/AlsaTestDevice.h"
+#include "tests/support/Children.h"
 #include "tests/support/Files.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/RecordingPlayer.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -40,6 +41,7 @@
 using namespace std::chrono_literals;
 using tavrix::test::ScriptedDialogs;
 using Shown = ScriptedDialogs::Shown;
+using tavrix::test::child;
 
 namespace {
 
@@ -133,28 +135,44 @@ private:
     tavrix::HostWindow& startHost(const std::string& ini)
     {
         std::ofstream(folder() + "tavrix.ini", std::ios::binary) << ini;
-        m_host = std::make_unique<tavrix::HostWindow>(folder(), m_player, [this](const tavrix::TransmitterSettings& s) {
-            std::lock_guard lock(m_keying.mutex);
-            m_keying.made.push_back(s);
-            return std::make_unique<RecordedTransmitter>(m_keying);
-        });
+        m_host = std::make_unique<tavrix::HostWindow>(
+            folder(), m_player,
+            [this](const tavrix::TransmitterSettings& s) {
+                std::lock_guard lock(m_keying.mutex);
+                m_keying.made.push_back(s);
+                return std::make_unique<RecordedTransmitter>(m_keying);
+            },
+            m_clock.reader());
         if (!m_host->startUp())
             qFatal("the host ended during its start-up");
-        // The tests tick by hand; the clock's own ticks would move the count under them.
-        m_host->beaconTicker->blockSignals(true);
-        m_host->tenMinuteTicker->blockSignals(true);
         return *m_host;
     }
-    /// Ticks the ten-minute count up to its announcement. With a rig to read, it starts at the
-    /// first reading of a clear channel.
+    /// `seconds` on the host's clock, and the host woken: the tests move its time by hand.
+    void pass(tavrix::HostWindow& host, std::chrono::seconds seconds = 1s)
+    {
+        m_clock.now += seconds;
+        host.wake();
+    }
+    /// The ten-minute count up to its announcement. With a rig to read, it starts at the first
+    /// reading of a clear channel.
     void tickToTheAnnouncement(tavrix::HostWindow& host)
     {
         const std::size_t played = m_player.count();
-        for (int i = 0; i < 600; ++i)
-            host.onTenMinuteTick();
+        pass(host, 600s);
         // A sound that takes no time may have come and gone by the time this looks.
         QTRY_VERIFY_WITH_TIMEOUT(host.isAnnouncing() || m_player.count() > played, 2000);
     }
+    /// Waits until the rig has been read `count` more times.
+    void waitForReadings(int count = 2)
+    {
+        const auto reads = [this] {
+            std::lock_guard lock(m_keying.mutex);
+            return m_keying.reads;
+        };
+        const int target = reads() + count;
+        QTRY_VERIFY_WITH_TIMEOUT(reads() >= target, 3000);
+    }
+    static tavrix::TrayIcon* trayOf(tavrix::HostWindow& host) { return child<tavrix::TrayIcon>(host, "tray"); }
 
     /// What the rig says from now on.
     void rigSays(bool transmitting, bool busy)
@@ -170,6 +188,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_boxes;
     tavrix::test::RecordingPlayer m_player;
+    tavrix::test::ManualClock m_clock;
     KeyingRecord m_keying;
     std::unique_ptr<tavrix::HostWindow> m_host;
 };
@@ -216,16 +235,16 @@ void HostAnnouncementsTest::theWindowAnswersWhileTheCountStandsStill()
     QVERIFY(host.isAnnouncing());
 
     // Ticks that come while the call sign plays do not count.
-    const int before = host.cycle().tickCount();
-    host.onTenMinuteTick();
-    host.onTenMinuteTick();
-    QCOMPARE(host.cycle().tickCount(), before);
+    const int before = host.schedule().count();
+    pass(host);
+    pass(host);
+    QCOMPARE(host.schedule().count(), before);
 
     // Of the ticks missed, one counts as soon as the sound ends, as a late tick would.
     QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), 5000);
-    QCOMPARE(host.cycle().tickCount(), 1);
-    host.onTenMinuteTick();
-    QCOMPARE(host.cycle().tickCount(), 2);
+    QCOMPARE(host.schedule().count(), 1);
+    pass(host);
+    QCOMPARE(host.schedule().count(), 2);
 }
 
 void HostAnnouncementsTest::commandsStopTheAnnouncementAndUnkey_data()
@@ -248,10 +267,10 @@ void HostAnnouncementsTest::commandsStopTheAnnouncementAndUnkey()
     QTRY_COMPARE(m_player.count(), std::size_t(1));
     QCOMPARE(m_keying.read(), std::vector<std::string>{"key"});
 
-    QAction* action = command == "off"     ? host.offAction
-                      : command == "reset" ? host.resetAction
-                      : command == "test"  ? host.testSoundAction
-                                           : host.exitAction;
+    QAction* action = command == "off"     ? child<QAction>(host, "offAction")
+                      : command == "reset" ? child<QAction>(host, "resetAction")
+                      : command == "test"  ? child<QAction>(host, "testSoundAction")
+                                           : child<QAction>(host, "exitAction");
     QElapsedTimer clock;
     clock.start();
     action->trigger();
@@ -261,17 +280,17 @@ void HostAnnouncementsTest::commandsStopTheAnnouncementAndUnkey()
     QCOMPARE(m_keying.read()[1], std::string("unkey"));
 
     if (command == "off") {
-        QVERIFY(!host.cycle().isOn());
+        QVERIFY(!host.schedule().isOn());
         QVERIFY(!host.isAnnouncing());
     } else if (command == "reset") {
-        QVERIFY(host.cycle().isOn());
-        QCOMPARE(host.cycle().tickCount(), 0);
+        QVERIFY(host.schedule().isOn());
+        QCOMPARE(host.schedule().count(), 0);
         QVERIFY(!host.isAnnouncing());
     } else if (command == "test") {
         // The test plays in place of the cut announcement, which counts as given.
         QTRY_COMPARE(m_player.count(), std::size_t(2));
         QVERIFY(host.isAnnouncing());
-        QCOMPARE(host.cycle().tickCount(), 0);
+        QCOMPARE(host.schedule().count(), 0);
     } else {
         QVERIFY(tavrix::test::readFile(folder() + "tavrix.ini").find("Timer=On") != std::string::npos);
     }
@@ -321,7 +340,7 @@ void HostAnnouncementsTest::faultsShowInTheStateDuringTheCycleAndInABoxForATest(
     QTRY_VERIFY(!host.isAnnouncing());
     const QString fault = QString::fromStdString(missing) + " Keying failed: /dev/ttyS9 does not exist";
     QCOMPARE(host.windowTitle(), "ID in Voice is On - " + fault);
-    QVERIFY(host.tray->icon()->toolTip().endsWith(fault));
+    QVERIFY(trayOf(host)->icon()->toolTip().endsWith(fault));
     QVERIFY2(m_boxes->shown().isEmpty(), "a box over the operator's work");
 
     host.testSound();
@@ -330,13 +349,16 @@ void HostAnnouncementsTest::faultsShowInTheStateDuringTheCycleAndInABoxForATest(
     QCOMPARE(m_boxes->shown()[0].type, Shown::Type::Error);
     QCOMPARE(m_boxes->shown()[0].text, QString::fromStdString(missing));
 
-    // The next announcement that goes out clears the report.
+    // The ID that failed is tried again 30 s on; going out, it clears the report.
     m_player.failWith(std::nullopt);
     m_keying.keyFault.reset();
-    tickToTheAnnouncement(host);
+    pass(host, 29s);
+    QCOMPARE(m_player.count(), std::size_t(2));
+    pass(host, 1s);
+    QTRY_COMPARE(m_player.count(), std::size_t(3));
     QTRY_VERIFY(!host.isAnnouncing());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
-    QCOMPARE(host.tray->icon()->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options\nNext ID in 600 s"));
+    QCOMPARE(trayOf(host)->icon()->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options\nNext ID in 600 s"));
 }
 
 void HostAnnouncementsTest::theSoundDeviceDialogStoresTheChoiceAndTestsIt()
@@ -358,7 +380,7 @@ void HostAnnouncementsTest::theSoundDeviceDialogStoresTheChoiceAndTestsIt()
         tested = true;
         dialog->okButton->click();
     });
-    host.soundDeviceAction->trigger();
+    child<QAction>(host, "soundDeviceAction")->trigger();
     QVERIFY(tested);
     // The test tone went to the choice shown, before it was stored.
     QCOMPARE(m_player.played(), (std::vector<std::vector<std::string>>{{"<samples>"}}));
@@ -434,7 +456,7 @@ void HostAnnouncementsTest::theCwDialogStoresTheStyleAndTestsIt()
         shown = true;
         dialog->okButton->click();
     });
-    host.cwStyleAction->trigger();
+    child<QAction>(host, "cwStyleAction")->trigger();
     QVERIFY(shown);
     // The test played the host's own Morse on the station's output.
     QCOMPARE(m_player.played(), (std::vector<std::vector<std::string>>{{"<samples>"}}));
@@ -462,7 +484,7 @@ void HostAnnouncementsTest::everyIdentificationIsLogged()
     m_player.takeTime(5000ms);
     tickToTheAnnouncement(host);
     QTRY_COMPARE(m_player.count(), std::size_t(3));
-    host.offAction->trigger();
+    child<QAction>(host, "offAction")->trigger();
 
     // The lines are written away from the window's thread.
     QTRY_COMPARE(logged().size(), std::size_t(3));
@@ -489,7 +511,7 @@ void HostAnnouncementsTest::everyIdentificationIsLogged()
     m_player.takeTime(200ms);
     tavrix::HostWindow& beacon = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=1\n");
     beacon.testSound();
-    beacon.onBeaconTick(); // while the test plays
+    pass(beacon); // while the test plays
     QTRY_COMPARE(m_player.count(), std::size_t(2));
     QTRY_VERIFY(!beacon.isAnnouncing());
     QTRY_COMPARE(logged().size(), std::size_t(2));
@@ -501,20 +523,20 @@ void HostAnnouncementsTest::theTrayCountsDownAndWarnsAhead()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=20\nID_Warning=5\n");
     QStringList notices;
-    connect(host.tray, &tavrix::TrayIcon::notified, this, [&](const QString& text) { notices << text; });
-    QVERIFY(host.tray->icon()->toolTip().endsWith("Next ID in 20 s"));
+    connect(trayOf(host), &tavrix::TrayIcon::notified, this, [&](const QString& text) { notices << text; });
+    QVERIFY(trayOf(host)->icon()->toolTip().endsWith("Next ID in 20 s"));
     for (int i = 0; i < 14; ++i)
-        host.onBeaconTick();
-    QVERIFY(host.tray->icon()->toolTip().endsWith("Next ID in 6 s"));
+        pass(host);
+    QVERIFY(trayOf(host)->icon()->toolTip().endsWith("Next ID in 6 s"));
     QVERIFY(notices.isEmpty());
-    host.onBeaconTick();
+    pass(host);
     QCOMPARE(notices, QStringList{"Identifying in 5 seconds"});
     for (int i = 0; i < 5; ++i)
-        host.onBeaconTick();
+        pass(host);
     QVERIFY(host.isAnnouncing());
     QCOMPARE(notices.size(), 1);
     host.turnOff();
-    QCOMPARE(host.tray->icon()->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+    QCOMPARE(trayOf(host)->icon()->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
 }
 
 void HostAnnouncementsTest::alignedIdentificationsCountFromTheHour()
@@ -529,12 +551,12 @@ void HostAnnouncementsTest::alignedIdentificationsCountFromTheHour()
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nID_Align=On\n");
     // The count goes on from the time past the last ten minutes of the clock (a second may
     // have passed meanwhile).
-    QVERIFY2(std::abs(host.cycle().tickCount() - expected) <= 1 || host.cycle().tickCount() == 599,
-             qPrintable(QString::number(host.cycle().tickCount())));
+    QVERIFY2(std::abs(host.schedule().count() - expected) <= 1 || host.schedule().count() == 599,
+             qPrintable(QString::number(host.schedule().count())));
     // Without the key, every start counts from 0 as before.
     m_host.reset();
     tavrix::HostWindow& plain = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\n");
-    QCOMPARE(plain.cycle().tickCount(), 0);
+    QCOMPARE(plain.schedule().count(), 0);
 }
 
 int main(int argc, char** argv)
@@ -551,9 +573,9 @@ void HostAnnouncementsTest::activityNeedsARigAndIsStored()
     // A stored choice of Activity without a rig to read identifies at every interval, as before.
     tavrix::HostWindow& bare = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nID_Mode=Activity\nPTT_Method=RTS\n"
                                          "PTT_Port=/dev/ttyUSB0\n");
-    QVERIFY(!bare.activityAction->isEnabled());
-    QVERIFY(!bare.activityAction->isChecked());
-    QVERIFY2(bare.activityAction->text().contains(QStringLiteral("needs a rig")), qPrintable(bare.activityAction->text()));
+    QVERIFY(!child<QAction>(bare, "activityAction")->isEnabled());
+    QVERIFY(!child<QAction>(bare, "activityAction")->isChecked());
+    QVERIFY2(child<QAction>(bare, "activityAction")->text().contains(QStringLiteral("needs a rig")), qPrintable(child<QAction>(bare, "activityAction")->text()));
     tickToTheAnnouncement(bare);
     QTRY_VERIFY(!bare.isAnnouncing());
     m_host.reset();
@@ -565,17 +587,17 @@ void HostAnnouncementsTest::activityNeedsARigAndIsStored()
 
     // With a rig (keyed by VOX, read by CAT) it can be chosen, and the choice is stored at once.
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nRig_Model=2\nRig_Port=127.0.0.1:1\n");
-    QVERIFY(host.activityAction->isEnabled());
-    QVERIFY(!host.activityAction->isChecked());
-    host.activityAction->trigger();
-    QVERIFY(host.activityAction->isChecked());
+    QVERIFY(child<QAction>(host, "activityAction")->isEnabled());
+    QVERIFY(!child<QAction>(host, "activityAction")->isChecked());
+    child<QAction>(host, "activityAction")->trigger();
+    QVERIFY(child<QAction>(host, "activityAction")->isChecked());
     QVERIFY(tavrix::test::readFile(folder() + "tavrix.ini").find("ID_Mode=Activity") != std::string::npos);
     // Idle: the ten minutes run out and nothing is said.
     for (int i = 0; i < 700; ++i)
-        host.onTenMinuteTick();
+        pass(host);
     QTest::qWait(300);
     QCOMPARE(m_player.count(), std::size_t(0));
-    QVERIFY(host.tray->icon()->toolTip().contains(QStringLiteral("idle")));
+    QVERIFY(trayOf(host)->icon()->toolTip().contains(QStringLiteral("idle")));
     QVERIFY2(m_keying.read().empty(), "a VOX station is never keyed");
 }
 
@@ -584,84 +606,93 @@ void HostAnnouncementsTest::aDueIdentificationWaitsForABusyChannel()
     tavrix::HostWindow& host =
         startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nRig_Model=2\nRig_Port=127.0.0.1:1\nPolite_Wait=30\n");
     rigSays(false, true);
-    QTRY_VERIFY(m_keying.reads > 0);
-    QTest::qWait(150);
-    for (int i = 0; i < 600; ++i)
-        host.onTenMinuteTick();
-    QTest::qWait(1200);
+    waitForReadings();
+    pass(host, 600s);
+    waitForReadings();
     QVERIFY2(!host.isAnnouncing() && m_player.count() == 0, "identified over a busy channel");
-    QVERIFY(host.tray->icon()->toolTip().contains(QStringLiteral("clear channel")));
+    QVERIFY(trayOf(host)->icon()->toolTip().contains(QStringLiteral("clear channel")));
     // The next interval counts from when this one fell due, however long the channel stays busy.
-    QCOMPARE(host.cycle().tickCount(), 0);
-    host.onTenMinuteTick();
+    QCOMPARE(host.schedule().count(), 0);
+    pass(host);
     rigSays(false, false);
     QTRY_COMPARE(m_player.count(), std::size_t(1));
     QTRY_VERIFY(!host.isAnnouncing());
-    QCOMPARE(host.cycle().tickCount(), 1);
+    QCOMPARE(host.schedule().count(), 1);
     QTRY_COMPARE(logged().size(), std::size_t(1));
     const auto entries = logged();
     QCOMPARE(entries[0].reason, std::string("interval"));
-    QVERIFY2(entries[0].channel == "waited 1s" || entries[0].channel == "waited 2s", entries[0].channel.c_str());
+    QCOMPARE(entries[0].channel, std::string("waited 1s"));
 
     // A rig that cannot be read holds nothing back, and says why in the title.
     {
         std::lock_guard lock(m_keying.mutex);
+        m_keying.reading = {};
         m_keying.readFault = "rigctld at 127.0.0.1:1: connection refused";
     }
-    rigSays(false, true);
-    for (int i = 0; i < 599; ++i)
-        host.onTenMinuteTick();
+    waitForReadings();
+    pass(host, 599s);
     QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(2), 5000);
     QTRY_VERIFY(host.windowTitle().contains(QStringLiteral("Reading the rig failed: rigctld at 127.0.0.1:1")));
 }
 
 void HostAnnouncementsTest::activityIdentifiesAfterTheStationsOwnTransmissions()
 {
-    // A two-second interval, so that a communication outlasts it; the shortest quiet time.
+    // A twenty-second interval whose ID may come five seconds early; a warning three ahead.
     tavrix::HostWindow& host =
-        startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=2\nID_Mode=Activity\n"
+        startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=20\nID_Mode=Activity\n"
                   "PTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:1\nPTT_Lead=0\nPTT_Tail=0\nQuiet_Time=10\n"
-                  "ID_Warning=1\n");
-    QVERIFY(host.activityAction->isChecked());
+                  "ID_Early=5\nID_Warning=3\n");
+    QVERIFY(child<QAction>(host, "activityAction")->isChecked());
     QStringList notices;
-    connect(host.tray, &tavrix::TrayIcon::notified, this, [&](const QString& text) { notices << text; });
+    connect(trayOf(host), &tavrix::TrayIcon::notified, this, [&](const QString& text) { notices << text; });
+    const auto tooltip = [&] { return trayOf(host)->icon()->toolTip().section(QLatin1Char('\n'), 1); };
+    QCOMPARE(tooltip(), QStringLiteral("Next ID: idle, until the station transmits"));
+    // The operator talks through the interval: the countdown runs to the early time, the
+    // warning comes ahead of it, then the ID waits, overdue, for the transmission's end.
     rigSays(true, false);
-    // The clock's ticks, by hand: the countdown and the warning follow the communication.
-    QStringList countdown;
-    for (int i = 0; i < 10; ++i) {
-        QTest::qWait(250);
-        host.onBeaconTick();
-        countdown << host.tray->icon()->toolTip().section(QLatin1Char('\n'), 1);
-    }
+    waitForReadings();
+    QCOMPARE(tooltip(), QStringLiteral("Next ID in 15 s"));
+    pass(host, 12s);
+    QCOMPARE(notices, QStringList{QStringLiteral("Identifying in 3 seconds")});
+    pass(host, 3s);
+    QCOMPARE(tooltip(), QStringLiteral("ID waiting for the end of this transmission"));
+    waitForReadings();
     QCOMPARE(m_player.count(), std::size_t(0)); // never over the operator
-    QVERIFY2(countdown.contains(QStringLiteral("Next ID in 2 s")) || countdown.contains(QStringLiteral("Next ID in 1 s")),
-             qPrintable(countdown.join(QLatin1Char(','))));
-    QCOMPARE(notices, QStringList{QStringLiteral("Identifying in 1 seconds")});
-    QElapsedTimer sinceTheEnd;
+    pass(host, 5s);
+    waitForReadings();
+    QCOMPARE(notices.last(), QStringLiteral("Identification overdue"));
+    QCOMPARE(m_player.count(), std::size_t(0));
     rigSays(false, false);
-    sinceTheEnd.start();
     QTRY_COMPARE(m_player.count(), std::size_t(1));
-    QVERIFY2(sinceTheEnd.elapsed() < 1000, "the interval's ID comes right after the transmission");
     QTRY_VERIFY(!host.isAnnouncing());
-
-    QTest::qWait(2500);
-    QCOMPARE(m_player.count(), std::size_t(1)); // nothing sent since: no more IDs
+    // Nothing sent since: no more IDs.
+    for (int i = 0; i < 60; ++i)
+        pass(host);
+    waitForReadings();
+    QCOMPARE(m_player.count(), std::size_t(1));
     QTRY_COMPARE(logged().size(), std::size_t(1));
     QCOMPARE(logged().at(0).reason, std::string("interval"));
+    QCOMPARE(notices.count(QStringLiteral("Identification overdue")), 1);
     m_host.reset();
 
     // Ten minutes' interval: one short transmission, then quiet. One closing ID after the quiet
     // time, then none.
-    startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nID_Mode=Activity\nPTT_Method=CAT\nRig_Model=2\n"
-              "Rig_Port=127.0.0.1:1\nPTT_Lead=0\nPTT_Tail=0\nQuiet_Time=10\n");
+    tavrix::HostWindow& again = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nID_Mode=Activity\nPTT_Method=CAT\n"
+                                          "Rig_Model=2\nRig_Port=127.0.0.1:1\nPTT_Lead=0\nPTT_Tail=0\nQuiet_Time=10\n");
     rigSays(true, false);
-    QTest::qWait(300);
+    waitForReadings();
+    pass(again, 1s);
     rigSays(false, false);
-    sinceTheEnd.restart();
-    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(2), 15000);
-    QVERIFY2(sinceTheEnd.elapsed() >= 9800, "the closing ID came before the quiet time");
-    QTRY_VERIFY(!m_host->isAnnouncing());
-    QTest::qWait(1000);
+    waitForReadings();
+    pass(again, 9s);
+    waitForReadings();
+    QVERIFY2(m_player.count() == 1, "the closing ID came before the quiet time");
+    pass(again, 1s);
+    QTRY_COMPARE(m_player.count(), std::size_t(2));
+    QTRY_VERIFY(!again.isAnnouncing());
+    for (int i = 0; i < 700; i += 10)
+        pass(again, 10s);
+    waitForReadings();
     QCOMPARE(m_player.count(), std::size_t(2));
     QTRY_COMPARE(logged().size(), std::size_t(2));
     const auto entries = logged();
@@ -677,7 +708,7 @@ void HostAnnouncementsTest::aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain()
         startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nPTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:4532\n"
                   "PTT_Lead=0\nPTT_Tail=0\n");
     QStringList notices;
-    connect(host.tray, &tavrix::TrayIcon::notified, this, [&](const QString& text) { notices << text; });
+    connect(trayOf(host), &tavrix::TrayIcon::notified, this, [&](const QString& text) { notices << text; });
     {
         // The unkey and the retries 0.2, 0.5 and 1 s after it get no answer; the next gets through.
         std::lock_guard lock(m_keying.mutex);
@@ -686,7 +717,7 @@ void HostAnnouncementsTest::aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain()
     tickToTheAnnouncement(host);
     const QString mayBeKeyed = QStringLiteral("Transmitter may be keyed: rigctld at 127.0.0.1:4532 does not answer");
     QTRY_VERIFY(host.windowTitle().contains(mayBeKeyed));
-    QVERIFY(host.tray->icon()->toolTip().contains(mayBeKeyed));
+    QVERIFY(trayOf(host)->icon()->toolTip().contains(mayBeKeyed));
     QCOMPARE(notices, QStringList{mayBeKeyed});
 
     // Nothing keys it meanwhile: the sound goes out alone, and its line says why.
@@ -699,7 +730,7 @@ void HostAnnouncementsTest::aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain()
              logged()[0].keying.c_str());
 
     QTRY_VERIFY_WITH_TIMEOUT(!host.windowTitle().contains(mayBeKeyed), 6000);
-    QVERIFY(!host.tray->icon()->toolTip().contains(mayBeKeyed));
+    QVERIFY(!trayOf(host)->icon()->toolTip().contains(mayBeKeyed));
     QCOMPARE(m_keying.read(),
              (std::vector<std::string>{"key", "unkey", "unkey anew", "unkey anew", "unkey anew", "unkey anew"}));
     QCOMPARE(notices.size(), 1);
@@ -764,7 +795,7 @@ void HostAnnouncementsTest::theTransmitterDialogsTestKeysAsTheIdentificationsDo(
         test();
         dialog->cancelButton->click();
     });
-    host.transmitterAction->trigger();
+    child<QAction>(host, "transmitterAction")->trigger();
     QVERIFY(shown);
     const QString noAnswer = QStringLiteral("rigctld at 127.0.0.1:4532 does not answer");
     QCOMPARE(results, (QStringList{QStringLiteral("Keyed for one second."), noAnswer,
