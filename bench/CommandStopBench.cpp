@@ -10,6 +10,7 @@
 #include "OnAirStation.h"
 #include "radio/HamlibTransmitter.h"
 #include "suite/Application.h"
+#include "tests/support/Children.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -158,15 +159,15 @@ int main(int argc, char** argv)
                 return 1;
             }
             const std::string what = command;
-            QAction* action = what == "Off"     ? host->offAction
-                              : what == "Reset" ? host->resetAction
-                              : what == "Exit"  ? host->exitAction
-                                                : host->testSoundAction;
+            QAction* action = child<QAction>(*host, what == "Off"     ? "offAction"
+                                                    : what == "Reset" ? "resetAction"
+                                                    : what == "Exit"  ? "exitAction"
+                                                                      : "testSoundAction");
             noteCommand(what);
             action->trigger();
             spinEvents(what == "a new Test Sound" ? 2500ms : 600ms); // the new test plays out
             if (what == "Off")
-                host->onAction->trigger();
+                child<QAction>(*host, "onAction")->trigger();
             else if (what == "Exit")
                 host.reset();
         }

@@ -2,6 +2,7 @@
 // The host's settings commands, its launcher and its tray menu, with scripted dialogs.
 #include "AboutDialog.h"
 #include "BeaconTimeDialog.h"
+#include "CallSignLabel.h"
 #include "HostWindow.h"
 #include "Launcher.h"
 #include "TrayIcon.h"
@@ -9,9 +10,11 @@
 #include "core/SettingsFile.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
+#include "tests/support/Children.h"
 #include "tests/support/Files.h"
-#include "tests/support/RecordingPlayer.h"
 #include "tests/support/LayoutChecks.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/RecordingPlayer.h"
 #include "tests/support/ScopedChanges.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/XvfbServer.h"
@@ -31,11 +34,28 @@
 #include <memory>
 #include <sstream>
 
+using tavrix::test::child;
 using tavrix::test::ScriptedDialogs;
 using Shown = ScriptedDialogs::Shown;
 using tavrix::ui::Answer;
+using namespace std::chrono_literals;
 
 namespace {
+
+QAction* action(const tavrix::HostWindow& host, const char* name)
+{
+    return child<QAction>(host, name);
+}
+
+tavrix::CallSignLabel* callSignLabel(const tavrix::HostWindow& host)
+{
+    return child<tavrix::CallSignLabel>(host, "callSignLabel");
+}
+
+tavrix::TrayIcon* tray(const tavrix::HostWindow& host)
+{
+    return child<tavrix::TrayIcon>(host, "tray");
+}
 
 QImage pictureOf(const QIcon& icon)
 {
@@ -70,15 +90,24 @@ private:
     tavrix::HostWindow& startHost(const std::string& ini)
     {
         std::ofstream(folder() + "tavrix.ini", std::ios::binary) << ini;
-        m_host = std::make_unique<tavrix::HostWindow>(folder(), m_player);
+        m_host = std::make_unique<tavrix::HostWindow>(folder(), m_player, nullptr, m_clock.reader());
         if (!m_host->startUp())
             qFatal("the host ended during its start-up");
         return *m_host;
+    }
+    /// `n` seconds on the host's clock, each with its own wake.
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            m_clock.now += 1s;
+            m_host->wake();
+        }
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_boxes;
     tavrix::test::RecordingPlayer m_player;
+    tavrix::test::ManualClock m_clock;
     std::unique_ptr<tavrix::HostWindow> m_host;
 };
 
@@ -87,6 +116,7 @@ void HostCommandsTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_boxes = std::make_unique<ScriptedDialogs>();
     m_player.clear();
+    m_clock = {};
 }
 
 void HostCommandsTest::cleanup()
@@ -119,7 +149,7 @@ void HostCommandsTest::changeCallsignConfirmsOnlyAChange()
     m_boxes->type(typed);
     if (asks)
         m_boxes->answer(Answer(answer));
-    host.callSignAction->trigger();
+    action(host, "callSignAction")->trigger();
 
     const QList<Shown>& shown = m_boxes->shown();
     QCOMPARE(shown[0].title, QStringLiteral("Callsign Input Box"));
@@ -130,7 +160,7 @@ void HostCommandsTest::changeCallsignConfirmsOnlyAChange()
         QCOMPARE(shown[1].buttons, tavrix::ui::MessageButtons::YesNo);
         QCOMPARE(shown[1].text, "Do You Want To Save " + typed + "\r\nAs the Registered Callsign?");
     }
-    QCOMPARE(host.callSignLabel->text(), stored);
+    QCOMPARE(callSignLabel(host)->text(), stored);
     QCOMPARE(QString::fromStdString(tavrix::SettingsFile(folder() + "tavrix.ini").readString("Settings", "CallSign", "")),
              stored);
     QCOMPARE(QString::fromStdString(host.callSign()), stored);
@@ -141,50 +171,50 @@ void HostCommandsTest::changeCallsignCanBeCancelledWhenNotValid()
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
     m_boxes->type(QStringLiteral("Q1X"));
     m_boxes->cancelInput();
-    host.callSignAction->trigger();
+    action(host, "callSignAction")->trigger();
     QCOMPARE(m_boxes->shown().size(), 2);
     QCOMPARE(m_boxes->shown()[1].title, QStringLiteral("Callsign Not Valid."));
-    QCOMPARE(host.callSignLabel->text(), QStringLiteral("Q1ABC"));
+    QCOMPARE(callSignLabel(host)->text(), QStringLiteral("Q1ABC"));
     QCOMPARE(tavrix::SettingsFile(folder() + "tavrix.ini").readString("Settings", "CallSign", ""), "Q1ABC");
 }
 
 void HostCommandsTest::fileWithoutAWaveFileAsksForOne()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\nTimer=On\nSound_Type=CC\n");
-    host.fileAction->trigger(); // the file dialog is cancelled
+    action(host, "fileAction")->trigger(); // the file dialog is cancelled
     QCOMPARE(m_boxes->shown().size(), 2);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("Please Choose A WaveFile."));
     QCOMPARE(m_boxes->shown()[1].type, Shown::Type::SaveFile);
     QCOMPARE(m_boxes->shown()[1].text, QStringLiteral("Wav Files (*.wav)"));
     QCOMPARE(m_boxes->shown()[1].defaultText, QString());
-    QVERIFY(host.cwAction->isChecked() && !host.fileAction->isChecked());
+    QVERIFY(action(host, "cwAction")->isChecked() && !action(host, "fileAction")->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in CW is On"));
 
     // A path typed by hand that does not exist is taken all the same.
     m_boxes->choosePath(QStringLiteral("/nowhere/my id.wav"));
-    host.waveFileAction->trigger();
-    QVERIFY(host.fileAction->isChecked());
+    action(host, "waveFileAction")->trigger();
+    QVERIFY(action(host, "fileAction")->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("Play Wave File is On"));
     QVERIFY(readIni().find("WavFile=/nowhere/my id.wav\n") != std::string::npos);
 
     m_boxes->clear();
-    host.voiceAction->trigger();
-    host.fileAction->trigger(); // chosen once: selected at once
+    action(host, "voiceAction")->trigger();
+    action(host, "fileAction")->trigger(); // chosen once: selected at once
     QVERIFY(m_boxes->shown().isEmpty());
-    QVERIFY(host.fileAction->isChecked());
+    QVERIFY(action(host, "fileAction")->isChecked());
 
-    host.waveFileAction->trigger(); // opens where the last choice was, then is cancelled
+    action(host, "waveFileAction")->trigger(); // opens where the last choice was, then is cancelled
     QCOMPARE(m_boxes->shown().last().defaultText, QStringLiteral("/nowhere/my id.wav"));
-    QVERIFY(host.fileAction->isChecked());
+    QVERIFY(action(host, "fileAction")->isChecked());
 }
 
 void HostCommandsTest::soundTypeWhileOffKeepsTheStateLine()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
-    host.cwAction->trigger();
-    QVERIFY(host.cwAction->isChecked());
+    action(host, "cwAction")->trigger();
+    QVERIFY(action(host, "cwAction")->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
-    host.onAction->trigger();
+    action(host, "onAction")->trigger();
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in CW is On"));
     // The sound type is stored at close only.
     QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1ABC\n"));
@@ -195,42 +225,41 @@ void HostCommandsTest::fontApplyShowsAndOkStores()
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
     QFont applied(QStringLiteral("DejaVu Serif"), 20);
     m_boxes->chooseFont({{applied, QColor(Qt::red)}}, std::nullopt); // Apply, then Cancel
-    host.fontAction->trigger();
+    action(host, "fontAction")->trigger();
     QCOMPARE(m_boxes->lastFontShown->font.pointSize(), 36);
-    QCOMPARE(host.callSignLabel->font().pointSize(), 20);
-    QCOMPARE(host.callSignLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(callSignLabel(host)->font().pointSize(), 20);
+    QCOMPARE(callSignLabel(host)->palette().color(QPalette::WindowText), QColor(Qt::red));
     QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1ABC\n"));
 
     QFont chosen(QStringLiteral("Liberation Sans"), 28);
     chosen.setBold(true);
     chosen.setUnderline(true);
     m_boxes->chooseFont({}, tavrix::ui::Dialogs::FontChoice{chosen, QColor(0x10, 0x20, 0x30)});
-    host.fontAction->trigger();
-    QCOMPARE(host.callSignLabel->font().pointSize(), 28);
+    action(host, "fontAction")->trigger();
+    QCOMPARE(callSignLabel(host)->font().pointSize(), 28);
     QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1ABC\nFont_Name=Liberation Sans\nFont_Size=28\n"
                                     "Font_Color=3153936\nFont_Style=[fsBold,fsUnderline]\n"));
 
     // The next start shows the stored font again.
     tavrix::HostWindow& again = startHost(readIni());
-    QCOMPARE(again.callSignLabel->font().family(), QStringLiteral("Liberation Sans"));
-    QVERIFY(again.callSignLabel->font().bold() && again.callSignLabel->font().underline());
-    QCOMPARE(again.callSignLabel->palette().color(QPalette::WindowText), QColor(0x10, 0x20, 0x30));
+    QCOMPARE(callSignLabel(again)->font().family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(callSignLabel(again)->font().bold() && callSignLabel(again)->font().underline());
+    QCOMPARE(callSignLabel(again)->palette().color(QPalette::WindowText), QColor(0x10, 0x20, 0x30));
 }
 
 void HostCommandsTest::beaconTimeOkMidCycleRestartsTheCount()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\nTimer=On\nBeacon=On\nBeacon-Time=25\n");
-    for (int i = 0; i < 20; ++i)
-        host.onBeaconTick();
+    tick(20);
     QTimer::singleShot(0, [&] {
-        host.beaconTimeDialog->secondsEdit->setText(QStringLiteral("10"));
-        QTest::keyClick(host.beaconTimeDialog->secondsEdit, Qt::Key_Return); // OK is the default button
+        auto* dialog = child<tavrix::BeaconTimeDialog>(host, "beaconTimeDialog");
+        dialog->secondsEdit->setText(QStringLiteral("10"));
+        QTest::keyClick(dialog->secondsEdit, Qt::Key_Return); // OK is the default button
     });
-    host.userDefinedAction->trigger();
-    for (int i = 0; i < 9; ++i)
-        host.onBeaconTick();
+    action(host, "userDefinedAction")->trigger();
+    tick(9);
     QCOMPARE(m_player.count(), std::size_t(0));
-    host.onBeaconTick();
+    tick();
     QTRY_COMPARE(m_player.count(), std::size_t(1));
 }
 
@@ -274,7 +303,7 @@ void HostCommandsTest::launcherMenusReportAMissingProgram()
     {
         const tavrix::test::ScopedVariable path("PATH", "/nonexistent");
         for (const char* item : {"erpItem", "erpTrayItem", "sorpeliItem", "mivuneTrayItem"})
-            host.findChild<QAction*>(item)->trigger();
+            action(host, item)->trigger();
     }
     QCOMPARE(m_boxes->shown().size(), 4);
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("Tavrix"));
@@ -287,29 +316,29 @@ void HostCommandsTest::launcherMenusReportAMissingProgram()
 void HostCommandsTest::trayMenuMirrorsTheMainMenuAndTheIconFollows()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
-    QCOMPARE(host.tray->icon()->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
-    QCOMPARE(host.tray->icon()->contextMenu(), host.tray->menu);
-    QCOMPARE(pictureOf(host.tray->icon()->icon()), pictureOf(QIcon(":/icons/ht.png")));
-    QVERIFY(host.tray->offAction->isChecked());
+    QCOMPARE(tray(host)->icon()->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options"));
+    QCOMPARE(tray(host)->icon()->contextMenu(), tray(host)->menu);
+    QCOMPARE(pictureOf(tray(host)->icon()->icon()), pictureOf(QIcon(":/icons/ht.png")));
+    QVERIFY(tray(host)->offAction->isChecked());
 
-    host.tray->onAction->trigger();
-    QVERIFY(host.onAction->isChecked() && host.tray->onAction->isChecked() && !host.tray->offAction->isChecked());
+    tray(host)->onAction->trigger();
+    QVERIFY(action(host, "onAction")->isChecked() && tray(host)->onAction->isChecked() && !tray(host)->offAction->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
-    QCOMPARE(pictureOf(host.tray->icon()->icon()), pictureOf(QIcon(":/icons/ht2.png")));
-    host.tray->resetAction->trigger();
-    QCOMPARE(pictureOf(host.tray->icon()->icon()), pictureOf(QIcon(":/icons/ht2.png")));
-    host.offAction->trigger();
-    QVERIFY(host.tray->offAction->isChecked());
-    QCOMPARE(pictureOf(host.tray->icon()->icon()), pictureOf(QIcon(":/icons/ht.png")));
+    QCOMPARE(pictureOf(tray(host)->icon()->icon()), pictureOf(QIcon(":/icons/ht2.png")));
+    tray(host)->resetAction->trigger();
+    QCOMPARE(pictureOf(tray(host)->icon()->icon()), pictureOf(QIcon(":/icons/ht2.png")));
+    action(host, "offAction")->trigger();
+    QVERIFY(tray(host)->offAction->isChecked());
+    QCOMPARE(pictureOf(tray(host)->icon()->icon()), pictureOf(QIcon(":/icons/ht.png")));
 
     QStringList captions;
-    for (QAction* action : host.tray->menu->actions())
+    for (QAction* action : tray(host)->menu->actions())
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(captions, (QStringList{"On/Off", "&Reset", "-", "&Sorpeli", "&ERP Calc", "&UTC Clock", "&SWR Calc",
                                     "&Horizon Calc", "&Ohms Law", "&Harmonic Calc", "-", "E&xit"}));
     // Exit from the tray while the window is hidden there: the host closes and stores.
     QSignalSpy closed(&host, &tavrix::HostWindow::closed);
-    host.tray->exitAction->trigger();
+    tray(host)->exitAction->trigger();
     QCOMPARE(closed.size(), 1);
     QVERIFY(readIni().find("Timer=Off\n") != std::string::npos);
 }
@@ -319,14 +348,15 @@ void HostCommandsTest::aboutBoxCloses()
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
     bool shown = false;
     QStringList layoutFaults;
+    auto about = [&] { return child<tavrix::AboutDialog>(host, "aboutDialog"); };
     QTimer::singleShot(0, [&] {
-        shown = host.aboutDialog->isVisible();
-        layoutFaults = tavrix::test::layoutFaults(*host.aboutDialog);
-        QTest::keyClick(host.aboutDialog, Qt::Key_Return); // Close is the default button
+        shown = about()->isVisible();
+        layoutFaults = tavrix::test::layoutFaults(*about());
+        QTest::keyClick(about(), Qt::Key_Return); // Close is the default button
     });
-    host.aboutAction->trigger();
+    action(host, "aboutAction")->trigger();
     QVERIFY(shown);
-    QVERIFY(!host.aboutDialog->isVisible());
+    QVERIFY(!about()->isVisible());
     // Every line of the box shows whole, nothing over anything else, and the box is not resizable.
     QVERIFY2(layoutFaults.isEmpty(), qPrintable(layoutFaults.join(u"; ")));
 }

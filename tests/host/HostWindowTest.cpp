@@ -2,16 +2,19 @@
 // The host's main window on Qt's offscreen platform: start-up against prepared settings files,
 // the commands, the close, and what the announcements play.
 #include "BeaconTimeDialog.h"
+#include "CallSignLabel.h"
 #include "HostWindow.h"
-#include "PreciseTicker.h"
 #include "core/SettingsFile.h"
 #include "suite/Application.h"
 #include "suite/ApplicationTitle.h"
+#include "tests/support/Children.h"
 #include "tests/support/Files.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/RecordingPlayer.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -23,10 +26,38 @@
 #include <memory>
 #include <sstream>
 
+using tavrix::test::child;
 using tavrix::test::ScriptedDialogs;
 using Shown = ScriptedDialogs::Shown;
+using namespace std::chrono_literals;
 
 namespace {
+
+QAction* action(const tavrix::HostWindow& host, const char* name)
+{
+    return child<QAction>(host, name);
+}
+
+QString shownCallSign(const tavrix::HostWindow& host)
+{
+    return child<tavrix::CallSignLabel>(host, "callSignLabel")->text();
+}
+
+QProgressBar* progressBar(const tavrix::HostWindow& host)
+{
+    return child<QProgressBar>(host, "progressBar");
+}
+
+bool wakeTimerActive(const tavrix::HostWindow& host)
+{
+    return child<QTimer>(host, "wakeTimer")->isActive();
+}
+
+/// The beacon time box; it exists once User Define has opened it.
+tavrix::BeaconTimeDialog* beaconDialog(const tavrix::HostWindow& host)
+{
+    return child<tavrix::BeaconTimeDialog>(host, "beaconTimeDialog");
+}
 
 } // namespace
 
@@ -53,6 +84,7 @@ private slots:
     void beaconDialogProposesStoresAndRestarts();
     void beaconDialogRejectsAnEmptyField();
     void menuCommandsDriveTheCycle();
+    void theWakeTimerCountsOneASecond();
 
 private:
     std::string folder() const { return m_dir->path().toStdString() + "/"; }
@@ -63,13 +95,26 @@ private:
     {
         if (!ini.empty())
             writeIni(ini);
-        m_host = std::make_unique<tavrix::HostWindow>(folder(), m_player);
+        m_host = std::make_unique<tavrix::HostWindow>(folder(), m_player, nullptr, m_clock.reader());
         return *m_host;
+    }
+    /// `seconds` go by on the host's clock and the host wakes once: it counts them all.
+    void pass(std::chrono::seconds seconds)
+    {
+        m_clock.now += seconds;
+        m_host->wake();
+    }
+    /// `n` seconds, each with its own wake.
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            pass(1s);
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_boxes;
     tavrix::test::RecordingPlayer m_player;
+    tavrix::test::ManualClock m_clock;
     std::unique_ptr<tavrix::HostWindow> m_host;
 };
 
@@ -78,6 +123,7 @@ void HostWindowTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_boxes = std::make_unique<ScriptedDialogs>();
     m_player.clear();
+    m_clock = {};
 }
 
 void HostWindowTest::cleanup()
@@ -104,11 +150,11 @@ void HostWindowTest::firstStartAsksForTheCallSign()
     QCOMPARE(input.defaultText, QString());
 
     QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1XY\n"));
-    QCOMPARE(host.callSignLabel->text(), QStringLiteral("Q1XY"));
+    QCOMPARE(shownCallSign(host), QStringLiteral("Q1XY"));
     QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
-    QVERIFY(host.tenMinutesAction->isChecked());
-    QVERIFY(host.voiceAction->isChecked());
-    QVERIFY(host.offAction->isChecked());
+    QVERIFY(action(host, "tenMinutesAction")->isChecked());
+    QVERIFY(action(host, "voiceAction")->isChecked());
+    QVERIFY(action(host, "offAction")->isChecked());
     QCOMPARE(host.pos(), QPoint(100, 100));
 }
 
@@ -126,7 +172,7 @@ void HostWindowTest::invalidCallSignsComeBackUntilOneFits()
         QCOMPARE(shown[2 + i].defaultText, QString::fromLatin1(defaults[i]));
     }
     QCOMPARE(host.callSign(), std::string("A1 B"));
-    QCOMPARE(host.callSignLabel->text(), QStringLiteral("A1 B"));
+    QCOMPARE(shownCallSign(host), QStringLiteral("A1 B"));
 }
 
 void HostWindowTest::firstStartCanBeAbandoned_data()
@@ -191,12 +237,15 @@ void HostWindowTest::storedSettingsShapeTheStart()
         makeHost("[Settings]\n" + ini.toStdString() + (ini.contains("CallSign") ? "" : "CallSign=Q1ABC\n"));
     QVERIFY(host.startUp());
     QCOMPARE(host.windowTitle(), title);
-    QVERIFY(host.findChild<QAction*>(checked)->isChecked());
-    QCOMPARE(host.callSignLabel->text(), label);
+    QVERIFY(action(host, qPrintable(checked))->isChecked());
+    QCOMPARE(shownCallSign(host), label);
     QVERIFY(m_boxes->shown().isEmpty());
     const bool on = title != "ID is Off";
-    QCOMPARE(host.beaconTicker->isActive() || host.tenMinuteTicker->isActive(), on);
-    QCOMPARE(host.beaconTicker->isActive(), title.startsWith("Beacon") || title == "Wave File Beacon");
+    QCOMPARE(host.schedule().isOn(), on);
+    QCOMPARE(wakeTimerActive(host), on);
+    if (on)
+        QCOMPARE(host.schedule().interval() == tavrix::Interval::UserDefined,
+                 title.startsWith("Beacon") || title == "Wave File Beacon");
 }
 
 void HostWindowTest::badStyleTextStopsTheStartUpHalfway()
@@ -210,11 +259,12 @@ void HostWindowTest::badStyleTextStopsTheStartUpHalfway()
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("Tavrix"));
     QCOMPARE(m_boxes->shown()[0].text,
              QStringLiteral("StringToSet: 'Bold' is not a valid literal for the set type."));
-    // Set before the failing step: the ID, the timers, the position. Not after it.
-    QVERIFY(host.tenMinuteTicker->isActive());
+    // Set before the failing step: the ID, its interval, the position. Not after it.
+    QVERIFY(host.schedule().isOn() && host.schedule().interval() == tavrix::Interval::TenMinutes);
+    QVERIFY(wakeTimerActive(host));
     QCOMPARE(host.pos(), QPoint(-4, 50));
-    QVERIFY(host.voiceAction->isChecked());
-    QCOMPARE(host.callSignLabel->text(), QString());
+    QVERIFY(action(host, "voiceAction")->isChecked());
+    QCOMPARE(shownCallSign(host), QString());
     QCOMPARE(host.callSign(), std::string("Q1ABC")); // announcements still have it
 }
 
@@ -250,20 +300,18 @@ void HostWindowTest::announcementsPlayTheLettersInOrder()
     // Stored in lower case by hand: the sounds are found all the same.
     tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=q1xy\nBeacon=On\nBeacon-Time=3\nTimer=On\n");
     QVERIFY(host.startUp());
-    host.onBeaconTick();
-    host.onBeaconTick();
+    tick(2);
     QCOMPARE(m_player.count(), std::size_t(0));
-    host.onBeaconTick();
+    tick();
     QTRY_VERIFY(!host.isAnnouncing());
     QCOMPARE(m_player.count(), std::size_t(1));
     const std::string v = folder() + "wav_v/";
     QCOMPARE(m_player.played()[0], (std::vector<std::string>{v + "QV.wav", v + "1V.wav", v + "XV.wav", v + "yV.wav"}));
-    QCOMPARE(host.cycle().tickCount(), 0);
-    QCOMPARE(host.progressBar->value(), 3);
+    QCOMPARE(host.schedule().count(), 0);
+    QCOMPARE(progressBar(host)->value(), 3);
 
     host.chooseCw();
-    for (int i = 0; i < 3; ++i)
-        host.onBeaconTick();
+    pass(3s); // a late wake counts every second it missed
     QTRY_VERIFY(!host.isAnnouncing());
     const std::string c = folder() + "wav_c/";
     QCOMPARE(m_player.played()[1], (std::vector<std::string>{c + "qC.wav", c + "1C.wav", c + "xC.wav", c + "yC.wav"}));
@@ -273,22 +321,22 @@ void HostWindowTest::testSoundLeavesTheCountAlone()
 {
     tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nTimer=On\nSound_Type=CF\nWavFile=/tmp/id.wav\n");
     QVERIFY(host.startUp());
-    for (int i = 0; i < 7; ++i)
-        host.onTenMinuteTick();
+    pass(7s);
     host.testSound();
     QTRY_VERIFY(!host.isAnnouncing());
     QCOMPARE(m_player.played(), (std::vector<std::vector<std::string>>{{"/tmp/id.wav"}}));
-    QCOMPARE(host.cycle().tickCount(), 7);
+    QCOMPARE(host.schedule().count(), 7);
+    tick();
+    QCOMPARE(host.schedule().count(), 8);
 }
 
 void HostWindowTest::negativeBeaconTimeNeverAnnounces()
 {
     tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=-5\n");
     QVERIFY(host.startUp());
-    for (int i = 0; i < 30; ++i)
-        host.onBeaconTick();
+    tick(30);
     QCOMPARE(m_player.count(), std::size_t(0));
-    QCOMPARE(host.progressBar->value(), host.progressBar->maximum()); // shows full
+    QCOMPARE(progressBar(host)->value(), progressBar(host)->maximum()); // shows full
 }
 
 void HostWindowTest::beaconDialogProposesStoresAndRestarts()
@@ -301,22 +349,22 @@ void HostWindowTest::beaconDialogProposesStoresAndRestarts()
     for (const Case& row : {Case{"", "20"}, Case{"Beacon-Time=25\n", "25"}, Case{"Beacon-Time=12345\n", "999"}}) {
         tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nTimer=On\n" + std::string(row.stored));
         QVERIFY(host.startUp());
-        for (int i = 0; i < 20; ++i)
-            host.onTenMinuteTick();
+        pass(20s);
         QString proposed;
         QTimer::singleShot(0, [&] {
-            proposed = host.beaconTimeDialog->secondsEdit->text();
-            host.beaconTimeDialog->secondsEdit->selectAll();
-            QTest::keyClicks(host.beaconTimeDialog->secondsEdit, "10");
-            QTest::mouseClick(host.beaconTimeDialog->okButton, Qt::LeftButton);
+            proposed = beaconDialog(host)->secondsEdit->text();
+            beaconDialog(host)->secondsEdit->selectAll();
+            QTest::keyClicks(beaconDialog(host)->secondsEdit, "10");
+            QTest::mouseClick(beaconDialog(host)->okButton, Qt::LeftButton);
         });
         host.chooseUserDefined();
         QCOMPARE(proposed, row.shown);
         QCOMPARE(tavrix::SettingsFile(iniPath()).readInteger("Settings", "Beacon-Time", 0), 10);
-        QCOMPARE(host.cycle().tickCount(), 0);
-        QCOMPARE(host.progressBar->maximum(), 10);
+        QCOMPARE(host.schedule().count(), 0);
+        QCOMPARE(progressBar(host)->maximum(), 10);
         QCOMPARE(host.windowTitle(), QStringLiteral("Beacon in Voice is On"));
-        QVERIFY(host.beaconTicker->isActive() && !host.tenMinuteTicker->isActive());
+        QVERIFY(host.schedule().isOn() && host.schedule().interval() == tavrix::Interval::UserDefined);
+        QVERIFY(wakeTimerActive(host));
     }
 }
 
@@ -326,36 +374,84 @@ void HostWindowTest::beaconDialogRejectsAnEmptyField()
     QVERIFY(host.startUp());
     bool stayedOpen = false;
     QTimer::singleShot(0, [&] {
-        host.beaconTimeDialog->secondsEdit->clear();
-        QTest::mouseClick(host.beaconTimeDialog->okButton, Qt::LeftButton);
-        stayedOpen = host.beaconTimeDialog->isVisible();
-        QTest::mouseClick(host.beaconTimeDialog->cancelButton, Qt::LeftButton);
+        beaconDialog(host)->secondsEdit->clear();
+        QTest::mouseClick(beaconDialog(host)->okButton, Qt::LeftButton);
+        stayedOpen = beaconDialog(host)->isVisible();
+        QTest::mouseClick(beaconDialog(host)->cancelButton, Qt::LeftButton);
     });
     host.chooseUserDefined();
     QVERIFY(stayedOpen);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("'' is not a valid integer value."));
     QCOMPARE(tavrix::SettingsFile(iniPath()).readInteger("Settings", "Beacon-Time", 0), 25);
-    QVERIFY(host.userDefinedAction->isChecked());
+    QVERIFY(action(host, "userDefinedAction")->isChecked());
     QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
 }
 
 void HostWindowTest::menuCommandsDriveTheCycle()
 {
-    tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\n");
+    tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nBeacon-Time=25\n");
     QVERIFY(host.startUp());
-    host.onAction->trigger();
+    const tavrix::IdScheduler& schedule = host.schedule();
+    action(host, "onAction")->trigger();
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
-    QVERIFY(host.onAction->isChecked() && !host.offAction->isChecked());
-    QVERIFY(host.tenMinuteTicker->isActive());
-    host.cwAction->trigger();
+    QVERIFY(action(host, "onAction")->isChecked() && !action(host, "offAction")->isChecked());
+    QVERIFY(schedule.isOn() && schedule.interval() == tavrix::Interval::TenMinutes);
+    QVERIFY(wakeTimerActive(host));
+    pass(5s);
+    QCOMPARE(schedule.count(), 5);
+    QCOMPARE(progressBar(host)->maximum(), 600);
+    QCOMPARE(progressBar(host)->value(), 5);
+    action(host, "cwAction")->trigger();
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in CW is On"));
-    host.offAction->trigger();
+    QCOMPARE(schedule.count(), 5);
+
+    // Off zeroes the count and nothing counts while off.
+    action(host, "offAction")->trigger();
     QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
-    QVERIFY(!host.beaconTicker->isActive() && !host.tenMinuteTicker->isActive());
-    host.resetAction->trigger();
+    QVERIFY(!schedule.isOn());
+    QVERIFY(!wakeTimerActive(host));
+    pass(3s);
+    QCOMPARE(schedule.count(), 0);
+    QCOMPARE(progressBar(host)->value(), 0);
+
+    // Reset turns an ID that is off on, and restarts one that is on.
+    action(host, "resetAction")->trigger();
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in CW is On"));
-    QVERIFY(host.cwAction->isChecked() && !host.voiceAction->isChecked());
+    QVERIFY(action(host, "cwAction")->isChecked() && !action(host, "voiceAction")->isChecked());
+    tick(4);
+    QCOMPARE(schedule.count(), 4);
+    action(host, "resetAction")->trigger();
+    QVERIFY(schedule.isOn());
+    QCOMPARE(schedule.count(), 0);
+    tick(2);
+    QCOMPARE(schedule.count(), 2);
+
+    // User Define keeps the count when its box is cancelled; 10 Minutes zeroes it.
+    QTimer::singleShot(0, [&] { QTest::mouseClick(beaconDialog(host)->cancelButton, Qt::LeftButton); });
+    action(host, "userDefinedAction")->trigger();
+    QCOMPARE(schedule.interval(), tavrix::Interval::UserDefined);
+    QCOMPARE(schedule.count(), 2);
+    action(host, "tenMinutesAction")->trigger();
+    QCOMPARE(schedule.interval(), tavrix::Interval::TenMinutes);
+    QCOMPARE(schedule.count(), 0);
+    QVERIFY(wakeTimerActive(host));
+}
+
+void HostWindowTest::theWakeTimerCountsOneASecond()
+{
+    // On the monotonic clock, the window's own timer moves the count: a second at a time.
+    writeIni("[Settings]\nCallSign=Q1AB\n");
+    tavrix::HostWindow host(folder(), m_player);
+    QVERIFY(host.startUp());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    host.turnOn();
+    QTRY_COMPARE_WITH_TIMEOUT(host.schedule().count(), 2, 5000);
+    QVERIFY2(elapsed.elapsed() >= 1900, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(progressBar(host)->value(), 2);
+    host.turnOff();
+    QVERIFY(!wakeTimerActive(host));
 }
 
 int main(int argc, char** argv)
