@@ -227,7 +227,7 @@ bool AnnouncementRunner::readStation(const TransmitterSettings& station)
     StationReading reading;
     const std::optional<std::string> problem = transmitterFor(station)->read(reading);
     emit stationRead(reading, problem ? QString::fromStdString(*problem) : QString());
-    return !problem;
+    return !problem || reading.transmitting || reading.channelBusy;
 }
 
 void AnnouncementRunner::retryUnkey()

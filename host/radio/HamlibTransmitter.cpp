@@ -205,8 +205,12 @@ std::optional<std::string> HamlibTransmitter::setPtt(bool keyed)
 
 std::optional<std::string> HamlibTransmitter::read(StationReading& reading)
 {
+    reading = StationReading{};
     if (m_settings.rigModel == 0)
         return "No rig model is chosen";
+    // A rig that cannot tell is not asked again: there is nothing to open the connection for.
+    if (m_pttUntold && m_dcdUntold)
+        return place() + ": the rig cannot tell when it transmits or whether the channel is busy";
     if (!m_rig) {
         if (auto problem = open())
             return problem;
@@ -217,26 +221,37 @@ std::optional<std::string> HamlibTransmitter::read(StationReading& reading)
         close();
         return line;
     };
-    ptt_t ptt = RIG_PTT_OFF;
-    errno = 0;
-    int code = library.getPtt(m_rig, RIG_VFO_CURR, &ptt);
-    if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL) {
-        close();
-        return place() + ": the rig cannot tell when it transmits";
+    const auto cannotTell = [](int code) { return code == -RIG_ENAVAIL || code == -RIG_ENIMPL; };
+    // "Cannot tell" is the rig's answer, not a broken connection: the connection stays, and
+    // the half is left unknown from now on.
+    if (!m_pttUntold) {
+        ptt_t ptt = RIG_PTT_OFF;
+        errno = 0;
+        const int code = library.getPtt(m_rig, RIG_VFO_CURR, &ptt);
+        if (cannotTell(code))
+            m_pttUntold = true;
+        else if (code != RIG_OK)
+            return failed(code);
+        else
+            reading.transmitting = ptt != RIG_PTT_OFF;
     }
-    if (code != RIG_OK)
-        return failed(code);
-    reading.transmitting = ptt != RIG_PTT_OFF;
-    dcd_t dcd = RIG_DCD_OFF;
-    errno = 0;
-    code = library.getDcd(m_rig, RIG_VFO_CURR, &dcd);
-    // A rig that does not report its squelch leaves the channel unwatched.
-    if (code == RIG_OK)
-        reading.channelBusy = dcd == RIG_DCD_ON;
-    else if (code == -RIG_ENAVAIL || code == -RIG_ENIMPL)
-        reading.channelBusy.reset();
-    else
-        return failed(code);
+    if (!m_dcdUntold) {
+        dcd_t dcd = RIG_DCD_OFF;
+        errno = 0;
+        const int code = library.getDcd(m_rig, RIG_VFO_CURR, &dcd);
+        // A rig that does not report its squelch leaves the channel unwatched. A failure keeps
+        // the transmission read before it.
+        if (cannotTell(code))
+            m_dcdUntold = true;
+        else if (code != RIG_OK)
+            return failed(code);
+        else
+            reading.channelBusy = dcd == RIG_DCD_ON;
+    }
+    if (m_pttUntold && m_dcdUntold)
+        return place() + ": the rig cannot tell when it transmits or whether the channel is busy";
+    if (m_pttUntold)
+        return place() + ": the rig cannot tell when it transmits";
     return std::nullopt;
 }
 

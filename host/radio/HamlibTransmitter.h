@@ -16,8 +16,9 @@ struct Hamlib;
 /// the network with model 2), or by a serial port's RTS or DTR line, a CM108 sound card's pin or
 /// a GPIO pin. Without a rig model the line or pin is keyed with no rig behind it. With a rig
 /// model, the same connection reads whether the rig transmits and whether its squelch is open,
-/// also for a station that keys by VOX. A rig that does not answer is given up within about
-/// two seconds a command.
+/// also for a station that keys by VOX; what the rig says it cannot tell is not asked again, nor
+/// is the connection closed for it. A rig that does not answer is given up within about two
+/// seconds a command.
 class HamlibTransmitter final : public Transmitter
 {
 public:
@@ -50,6 +51,10 @@ private:
     bool m_keyed = false;
     /// The last opening failed after the keying line's port was opened: the line may be up.
     bool m_lineMayBeUp = false;
+    /// The rig answered that it cannot tell whether it transmits, or whether its squelch is
+    /// open: it is not asked again while these settings last.
+    bool m_pttUntold = false;
+    bool m_dcdUntold = false;
 };
 
 /// The transmitter the settings ask for: a hamlib one when they key or name a rig to read, else

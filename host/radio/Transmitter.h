@@ -31,8 +31,9 @@ public:
     /// when it is unkeyed for certain.
     virtual std::optional<std::string> unkeyAnew() = 0;
 
-    /// Reads whether the rig transmits and whether its squelch is open into `reading`. Nothing
-    /// when it is done; otherwise one short line saying why not.
+    /// Reads whether the rig transmits and whether its squelch is open into `reading`; a half
+    /// that was read is filled even when the other was not. Nothing when it is done (a rig that
+    /// cannot tell its squelch leaves that half empty); otherwise one short line saying why not.
     virtual std::optional<std::string> read(StationReading& reading) = 0;
 
     /// What is wrong with the guard that unkeys the transmitter should the host end while it

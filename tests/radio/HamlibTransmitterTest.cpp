@@ -137,8 +137,60 @@ TEST(RigReadingTest, readsTheOperatorsTransmissionAndTheSquelchWithoutKeyingAVox
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.setKeyed(true));
     EXPECT_EQ(station->read(reading), std::nullopt);
-    EXPECT_TRUE(reading.transmitting);
+    EXPECT_EQ(reading.transmitting, true);
     ASSERT_TRUE(rig.setKeyed(false));
+}
+
+TEST(RigReadingTest, aHalfThatCannotBeReadLeavesTheOtherAndWhatTheRigCannotTellIsNotAskedAgain)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    constexpr int kReads = 20;
+    struct Case
+    {
+        const char* name;
+        bool pttUntold, dcdUntold, squelchFails;
+        std::optional<bool> transmitting, busy;
+        const char* problem; // empty: none
+        int connections, pttReads, squelchReads;
+    };
+    const Case cases[] = {
+        {"the squelch's read fails", false, false, true, true, std::nullopt, "does not answer", kReads, kReads, kReads},
+        {"it cannot tell when it transmits", true, false, false, std::nullopt, true,
+         "the rig cannot tell when it transmits", 1, 1, kReads},
+        {"it cannot tell its squelch", false, true, false, true, std::nullopt, "", 1, kReads, 1},
+        {"it cannot tell either", true, true, false, std::nullopt, std::nullopt,
+         "the rig cannot tell when it transmits or whether the channel is busy", 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RigProxy link(rig.port());
+        ASSERT_TRUE(link.running());
+        link.setTransmitting(true); // a VOX station on the air, someone else heard as well
+        link.setBusy(true);
+        link.cannotTell(c.pttUntold, c.dcdUntold);
+        link.failSquelch(c.squelchFails);
+        TransmitterSettings vox = catThrough(link.address());
+        vox.method = PttMethod::None;
+        const auto station = tavrix::makeTransmitter(vox);
+        for (int i = 0; i < kReads; ++i) {
+            tavrix::StationReading reading;
+            const auto problem = station->read(reading);
+            EXPECT_EQ(reading.transmitting, c.transmitting);
+            EXPECT_EQ(reading.channelBusy, c.busy);
+            if (*c.problem) {
+                ASSERT_TRUE(problem.has_value());
+                expectOneShortLine(*problem);
+                EXPECT_NE(problem->find(link.address()), std::string::npos) << *problem;
+                EXPECT_TRUE(problem->ends_with(c.problem)) << *problem;
+            } else {
+                EXPECT_EQ(problem, std::nullopt);
+            }
+        }
+        EXPECT_EQ(link.connections(), c.connections) << "the rig was opened again";
+        EXPECT_EQ(link.pttReads(), c.pttReads);
+        EXPECT_EQ(link.squelchReads(), c.squelchReads);
+    }
 }
 
 TEST(CatKeyingTest, keysAndUnkeysTheRigBehindRigctld)

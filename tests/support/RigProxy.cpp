@@ -47,6 +47,14 @@ int pttOf(const std::string& line)
     return text.empty() ? -1 : text.back() == '1' ? 1 : text.back() == '0' ? 0 : -1;
 }
 
+/// Whether `line` is the command with this one-letter name or long name ("t", "\\get_ptt",
+/// "get_ptt"), with or without a VFO after it.
+bool isCommand(const std::string& line, const std::string& letter, const std::string& name)
+{
+    const std::string word = line.substr(0, line.find_first_of(" \r\n", 1));
+    return word == letter || word == name || word == "\\" + name;
+}
+
 } // namespace
 
 RigProxy::RigProxy(int upstreamPort) : m_upstreamPort(upstreamPort)
@@ -141,12 +149,22 @@ void RigProxy::serve()
                     client.pending.erase(0, end + 1);
                     if (m_hanging)
                         continue;
-                    const bool squelch = line.starts_with("\\get_dcd") || line.starts_with("get_dcd");
+                    const bool squelch = isCommand(line, "\x8b", "get_dcd");
+                    const bool pttRead = isCommand(line, "t", "get_ptt");
                     if (squelch)
                         ++m_reads;
+                    if (pttRead)
+                        ++m_pttReads;
                     bool passed = true;
                     if (squelch) {
-                        passed = sendAll(client.program, m_busy ? "1\n" : "0\n");
+                        passed = sendAll(client.program, m_cannotTellDcd  ? "RPRT -11\n"
+                                                         : m_squelchFails ? "RPRT -5\n"
+                                                         : m_busy         ? "1\n"
+                                                                          : "0\n");
+                    } else if (pttRead && m_cannotTellPtt) {
+                        passed = sendAll(client.program, "RPRT -11\n");
+                    } else if (const int transmitting = m_transmitting; pttRead && transmitting >= 0) {
+                        passed = sendAll(client.program, transmitting ? "1\n" : "0\n");
                     } else if (const int ptt = pttOf(line); ptt >= 0) {
                         bool passOn = true;
                         const std::string answer = keying(ptt == 1, passOn);
@@ -169,6 +187,8 @@ void RigProxy::serve()
             client.program = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             client.rigctld = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
             const sockaddr_in upstream = loopback(m_upstreamPort);
+            if (client.program >= 0)
+                ++m_connections;
             if (client.program >= 0 &&
                 ::connect(client.rigctld, reinterpret_cast<const sockaddr*>(&upstream), sizeof upstream) == 0)
                 clients.push_back(client);
@@ -179,6 +199,11 @@ void RigProxy::serve()
     }
     for (Client& client : clients)
         drop(client);
+}
+
+void RigProxy::setTransmitting(std::optional<bool> transmitting)
+{
+    m_transmitting = transmitting ? int(*transmitting) : -1;
 }
 
 std::string RigProxy::keying(bool keyed, bool& passOn)

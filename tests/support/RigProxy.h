@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -15,7 +16,8 @@ namespace tavrix::test {
 /// the squelch (`\get_dcd`, `get_dcd`) is answered here, open or closed as the test says, and the
 /// link can fail as a CAT link does when RF gets into the cable: a key whose reply is lost (the
 /// rig keys, the program hears a time-out), unkeys that never reach the rig, or no answer at all.
-/// hamlib's dummy rig flips its squelch at every read, which no test can time a wait on.
+/// hamlib's dummy rig flips its squelch at every read, which no test can time a wait on. The PTT
+/// read back can be answered here too, and either read can fail, or be one the rig cannot answer.
 class RigProxy
 {
 public:
@@ -33,6 +35,23 @@ public:
     void setBusy(bool busy) { m_busy = busy; }
     /// How often the squelch was asked for.
     int squelchReads() const { return m_reads; }
+    /// With a value, the PTT read back (`t`, `\get_ptt`) is answered here with it, whatever the
+    /// rig's own: a station keyed by VOX, on the air while its audio sounds and for a hang after.
+    /// Nothing passes the reads on to the rig again.
+    void setTransmitting(std::optional<bool> transmitting);
+    /// How often the PTT was read back.
+    int pttReads() const { return m_pttReads; }
+    /// The squelch's reads fail as a timed-out link does (`RPRT -5`).
+    void failSquelch(bool failing) { m_squelchFails = failing; }
+    /// The chosen reads are answered as a rig answers what it has no way to tell (`RPRT -11`,
+    /// "feature not available").
+    void cannotTell(bool ptt, bool dcd)
+    {
+        m_cannotTellPtt = ptt;
+        m_cannotTellDcd = dcd;
+    }
+    /// The connections accepted so far: each is one opening of the rig by a program.
+    int connections() const { return m_connections; }
 
     /// The next `count` keys reach the rig, but their replies are lost: the program gets a
     /// time-out error.
@@ -65,6 +84,13 @@ private:
     std::atomic<bool> m_quit = false;
     std::atomic<bool> m_hanging = false;
     std::atomic<int> m_reads = 0;
+    std::atomic<int> m_pttReads = 0;
+    std::atomic<int> m_connections = 0;
+    std::atomic<bool> m_squelchFails = false;
+    std::atomic<bool> m_cannotTellPtt = false;
+    std::atomic<bool> m_cannotTellDcd = false;
+    /// -1: the PTT reads pass on; else the value they are answered with.
+    std::atomic<int> m_transmitting = -1;
     std::atomic<int> m_keyRepliesToLose = 0;
     std::atomic<int> m_unkeysToDrop = 0;
     std::atomic<int> m_unkeysToIgnore = 0;
