@@ -97,14 +97,14 @@ protected:
             fs::remove_all(m_dir);
     }
 
-    /// Starts the host keying the dummy rig by CAT, identifying `callSign` in CW every `beacon` s.
-    /// `rigPort`: the rigctld to reach, when not the dummy's own.
+    /// Starts the host keying the dummy rig by CAT (or as `ptt` says), identifying `callSign` in
+    /// CW every `beacon` s. `rigPort`: the rigctld to reach, when not the dummy's own.
     void startHost(const std::string& callSign, int beacon, const std::string& more = "",
-                   const std::string& rigPort = "")
+                   const std::string& rigPort = "", const std::string& ptt = "CAT")
     {
         std::ofstream(m_dir + "tavrix.ini")
             << "[Settings]\nCallSign=" << callSign << "\nTimer=On\nBeacon=On\nBeacon-Time=" << beacon
-            << "\nSound_Type=CC\nPTT_Method=CAT\nRig_Model=2\nRig_Port="
+            << "\nSound_Type=CC\nPTT_Method=" << ptt << "\nRig_Model=2\nRig_Port="
             << (rigPort.empty() ? m_rig.address() : rigPort)
             << "\nPTT_Lead=200\nPTT_Tail=100\n"
             << more;
@@ -262,7 +262,11 @@ TEST_F(HostOnTheAir, ActivityModeIdentifiesOnceAfterTheOperatorsTransmission)
     const std::string capture = m_dir + "capture.raw";
     s_sink->startRecording(capture, kRate);
     ASSERT_TRUE(recordingHasBegun(capture)) << "the recorder did not start";
-    startHost("TAE", 600, "ID_Mode=Activity\nQuiet_Time=10\n");
+    // Read through a squelch that stays shut: hamlib's dummy rig flips its own at every read,
+    // and a busy channel would hold the quiet time back.
+    RigProxy squelch(m_rig.port());
+    ASSERT_TRUE(squelch.running());
+    startHost("TAE", 600, "ID_Mode=Activity\nQuiet_Time=10\n", squelch.address());
     EXPECT_TRUE(staysUnkeyed(m_rig, 3)) << "identified an idle station";
 
     // The operator's own transmission, keyed as any other program would key the rig.
@@ -316,6 +320,121 @@ TEST_F(HostOnTheAir, AnIdentificationWaitsForABusyChannelToClear)
     const int waited = std::atoi(channel.c_str() + 7);
     EXPECT_GE(waited, 2) << channel;
     EXPECT_LE(waited, 9) << channel;
+}
+
+/// A station keyed by VOX, as the rig read over CAT reports it: transmitting while the host's
+/// sound is heard on the sink and for `hang` after, or while the operator talks.
+class VoxStation
+{
+public:
+    VoxStation(RigProxy& rig, std::string capture, std::chrono::milliseconds hang)
+        : m_rig(rig), m_capture(std::move(capture)), m_hang(hang), m_thread([this] { listen(); })
+    {
+    }
+    ~VoxStation()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    void operatorTalks(bool talking) { m_operator = talking; }
+    /// How often the rig reported the host's own sound, or its hang, as a transmission.
+    int echoes() const { return m_echoes; }
+
+private:
+    void listen()
+    {
+        std::ifstream in;
+        Clock::time_point lastHeard{};
+        bool echoing = false;
+        while (!m_stop) {
+            if (!in.is_open())
+                in.open(m_capture, std::ios::binary);
+            short sample = 0;
+            in.clear();
+            while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+                if (std::abs(int(sample)) > 2000)
+                    lastHeard = Clock::now();
+            const bool heard = Clock::now() - lastHeard < m_hang;
+            if (heard && !echoing && !m_operator)
+                ++m_echoes;
+            echoing = heard;
+            m_rig.setTransmitting(m_operator || heard);
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    RigProxy& m_rig;
+    std::string m_capture;
+    std::chrono::milliseconds m_hang;
+    std::atomic<bool> m_operator = false;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_echoes = 0;
+    std::thread m_thread;
+};
+
+TEST_F(HostOnTheAir, AVoxStationIsNotIdentifiedAgainOnItsOwnEcho)
+{
+    const std::string capture = m_dir + "capture.raw";
+    s_sink->startRecording(capture, kRate);
+    ASSERT_TRUE(recordingHasBegun(capture)) << "the recorder did not start";
+    RigProxy rig(m_rig.port());
+    ASSERT_TRUE(rig.running());
+    VoxStation vox(rig, capture, 3000ms);
+    startHost("TAE", 600, "ID_Mode=Activity\nQuiet_Time=10\n", rig.address(), "None");
+    ASSERT_TRUE(waitFor([&] { return rig.pttReads() > 5; }, 15)) << "the rig is never read";
+
+    // The operator talks for two seconds; one closing ID, ten seconds on, and nothing after it
+    // although the rig reports the ID and its hang as a transmission.
+    vox.operatorTalks(true);
+    std::this_thread::sleep_for(2s);
+    vox.operatorTalks(false);
+    std::vector<tavrix::IdLogEntry> logged;
+    const auto read = [&] { return !(logged = tavrix::idlog::readNewestFirst(m_dir + "tavrix-id.log")).empty(); };
+    ASSERT_TRUE(waitFor(read, 20)) << "no closing ID";
+    std::this_thread::sleep_for(16s);
+    EXPECT_GE(vox.echoes(), 1) << "the rig never echoed the ID: the test shows nothing";
+    read();
+    ASSERT_EQ(logged.size(), 1u) << "identified again on its own echo";
+    EXPECT_EQ(logged[0].reason, "closing");
+    EXPECT_EQ(logged[0].keying, "none");
+    EXPECT_TRUE(rig.keyings().empty()) << "a VOX station was keyed";
+}
+
+TEST_F(HostOnTheAir, AnOverThatStraddlesTheIntervalIsIdentifiedInItsBreak)
+{
+    // A 20 s interval whose ID may come 10 s early. The operator talks 12 s, pauses 2 s, talks
+    // 16 s more, pauses: an ID in each pause, none over the operator, each within the interval.
+    RigProxy rig(m_rig.port());
+    ASSERT_TRUE(rig.running());
+    rig.setTransmitting(false);
+    startHost("TAE", 20, "ID_Mode=Activity\nQuiet_Time=600\nID_Early=10\n", rig.address());
+    ASSERT_TRUE(waitFor([&] { return rig.pttReads() > 5; }, 15)) << "the rig is never read";
+    std::vector<double> breaks;
+    const auto start = Clock::now();
+    const auto talk = [&](double from, double to) {
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(from)));
+        rig.setTransmitting(true);
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(to)));
+        rig.setTransmitting(false);
+        breaks.push_back(secondsSince(start));
+    };
+    talk(0, 12);
+    talk(14, 30);
+    std::this_thread::sleep_for(3s);
+    std::vector<Clock::time_point> keyed;
+    for (const auto& [when, command] : rig.timedKeyings())
+        if (command == "T 1")
+            keyed.push_back(when);
+    ASSERT_EQ(keyed.size(), 2u);
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        const double from = std::chrono::duration<double>(keyed[i] - start).count();
+        EXPECT_GE(from, breaks[i]) << "keyed over the operator";
+        EXPECT_LT(from, breaks[i] + 1.0) << "not at once in the break";
+    }
+    const auto logged = tavrix::idlog::readNewestFirst(m_dir + "tavrix-id.log");
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[1].reason, "interval");
+    EXPECT_EQ(logged[1].channel, "clear");
 }
 
 TEST_F(HostOnTheAir, MorseMadeAtTwelveWordsAMinuteSoundsAsTimedOnTheAir)
