@@ -48,8 +48,9 @@ public:
     void watch(std::optional<TransmitterSettings> station) override { watch(std::move(station), kWatchPeriod); }
 
     /// Reads the rig that `station` names every `period` while no announcement plays, over the
-    /// connection that keys it; nothing stops the reading. The announcements' own keying is
-    /// never read, as none is made while one plays.
+    /// connection that keys it; nothing stops the reading. None is made while an announcement
+    /// plays; the readings right after one may still show it (a VOX that hangs on, a rig slow to
+    /// report the unkey), which the schedule does not take for the operator.
     void watch(std::optional<TransmitterSettings> station, std::chrono::milliseconds period);
     static constexpr std::chrono::milliseconds kWatchPeriod{100};
 

@@ -93,7 +93,8 @@ TEST_F(StationIdentifierTest, ATickWhileAnAnnouncementPlaysCountsOnceWhenItEnds)
     ticks(1);
     EXPECT_EQ(announcer.started.size(), 1u);
     ticks(1);
-    EXPECT_EQ(announcer.started.size(), 2u) << "the interval kept from the first one's start";
+    EXPECT_EQ(announcer.started.size(), 2u)
+        << "the interval and the time it played, less the second counted at its end, after the first";
 }
 
 TEST_F(StationIdentifierTest, WhatAStoppedAnnouncementReportsLaterChangesNothing)
