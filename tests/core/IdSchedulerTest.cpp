@@ -34,6 +34,16 @@ struct Counting
     IdScheduler schedule;
     double now = 0;
 
+    /// Turned on with a beacon of `seconds`.
+    explicit Counting(std::optional<int> beacon = std::nullopt)
+    {
+        if (beacon) {
+            schedule.setBeaconTime(*beacon);
+            schedule.chooseInterval(Interval::UserDefined);
+            schedule.on(at(0));
+        }
+    }
+
     /// One second on; the ID that falls due, if any.
     std::optional<IdScheduler::Due> second()
     {
@@ -99,10 +109,7 @@ TEST(IdSchedulerCount, TheCountStandsStillWhileTheIdPlays)
 {
     // A 3-second beacon whose call sign plays 5.5 s: of the seconds missed, one counts as soon as
     // it ends, and the count goes on on its grid. IDs start interval + length - 1 s apart.
-    Counting c;
-    c.schedule.setBeaconTime(3);
-    c.schedule.chooseInterval(Interval::UserDefined);
-    c.schedule.on(at(0));
+    Counting c(3);
     c.seconds(2);
     ASSERT_TRUE(c.second());
     c.schedule.playing(at(3));
@@ -279,10 +286,7 @@ TEST(IdSchedulerCount, AWaitForTheChannelNeverStretchesTheInterval)
 TEST(IdSchedulerCount, AnIdThatDidNotGoOutIsTriedAgain)
 {
     // Every minute: the count starts again, and the ID is tried again 30 s on.
-    Counting c;
-    c.schedule.setBeaconTime(60);
-    c.schedule.chooseInterval(Interval::UserDefined);
-    c.schedule.on(at(0));
+    Counting c(60);
     c.seconds(59);
     ASSERT_TRUE(c.second());
     c.schedule.playing(at(60));
@@ -295,11 +299,8 @@ TEST(IdSchedulerCount, AnIdThatDidNotGoOutIsTriedAgain)
 
 TEST(IdSchedulerCount, TheWarningComesOnceAheadOfEachId)
 {
-    Counting c;
-    c.schedule.setBeaconTime(5);
-    c.schedule.chooseInterval(Interval::UserDefined);
+    Counting c(5);
     c.schedule.setRules({.warning = 2}, false);
-    c.schedule.on(at(0));
     std::vector<int> warnings;
     for (int i = 0; i < 10; ++i) {
         c.now += 1;
