@@ -168,7 +168,17 @@ void StationIdentifier::act(const IdScheduler::Events& events)
     if (events.overdue && overdue)
         overdue();
     if (events.due) {
-        startAnnouncement(events.due->reason, events.due->channel);
+        try {
+            startAnnouncement(events.due->reason, events.due->channel);
+        } catch (...) {
+            // An ID that could not even start is owed as one whose sound failed: tried again.
+            if (!isAnnouncing()) {
+                const auto now = m_now();
+                m_schedule.playing(now);
+                m_schedule.failed(now, now);
+            }
+            throw;
+        }
         return;
     }
     // A warning ahead of the identification, so that the operator can finish a sentence first.

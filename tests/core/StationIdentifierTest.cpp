@@ -7,6 +7,7 @@
 #include "tests/support/Files.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace tavrix;
@@ -20,8 +21,12 @@ struct FakeAnnouncer : Announcer
     int stops = 0;
     std::optional<TransmitterSettings> watched;
 
+    bool refuse = false;
+
     int start(Announcement announcement) override
     {
+        if (refuse)
+            throw std::runtime_error("no thread for the announcement");
         started.push_back(std::move(announcement));
         return static_cast<int>(started.size());
     }
@@ -306,6 +311,18 @@ TEST_F(StationIdentifierTest, AFailedSquelchReadKeepsTheTransmitReading)
     EXPECT_EQ(station.faultLine(), "Reading the rig failed: Squelch: Protocol error");
     station.reading({false, std::nullopt}, "Squelch: Protocol error");
     EXPECT_EQ(announcer.started.size(), 1u) << "right after the transmission";
+}
+
+TEST_F(StationIdentifierTest, AnIdThatCouldNotStartIsTriedAgain)
+{
+    StationIdentifier& station = start("Beacon-Time=60\n");
+    announcer.refuse = true;
+    ticks(59);
+    EXPECT_THROW(ticks(1), std::runtime_error) << "the window's handler shows it";
+    announcer.refuse = false;
+    EXPECT_EQ(station.nextIdentification(), "Next ID in 30 s");
+    ticks(30);
+    EXPECT_EQ(announcer.started.size(), 1u);
 }
 
 TEST_F(StationIdentifierTest, StoredActivityModeNeedsARig)
