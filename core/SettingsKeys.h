@@ -39,6 +39,18 @@ struct PositionKeys
     IntegerKey left;
 };
 
+/// How the station senses one thing without CAT: the source, and what each source needs.
+struct SenseKeys
+{
+    TextKey source;       ///< "None", "Rig", "Audio" or "Line", in any case
+    TextKey device;       ///< an ALSA capture device; empty: "default"
+    IntegerKey threshold; ///< dBFS
+    IntegerKey hang;      ///< milliseconds
+    TextKey port;         ///< a serial device
+    TextKey line;         ///< "CTS", "DSR" or "CD"
+    TextKey invert;       ///< "On": the line is active low
+};
+
 // The host's keys. The switch words are compared exactly: "on" is not "On".
 inline constexpr TextKey CallSign{"CallSign", Owner::Host, ""};
 inline constexpr TextKey Timer{"Timer", Owner::Host, "Off"};
@@ -81,6 +93,28 @@ inline constexpr IntegerKey CwWpm{"CW_WPM", Owner::Host, 0};
 inline constexpr IntegerKey CwPitch{"CW_Pitch", Owner::Host, 700};
 inline constexpr IntegerKey CwFarnsworth{"CW_Farnsworth", Owner::Host, 0};
 
+// How the station knows that the channel is busy and that the operator transmits. Each is absent
+// from files written before the host could sense either; an absent source means what those files
+// got: the rig when one is named, else nothing.
+inline constexpr SenseKeys BusySense{
+    {"Busy_Sense", Owner::Host, ""},
+    {"Busy_Device", Owner::Host, ""},
+    {"Busy_Threshold", Owner::Host, -40},
+    {"Busy_Hang", Owner::Host, 1000},
+    {"Busy_Port", Owner::Host, ""},
+    {"Busy_Line", Owner::Host, "CD"},
+    {"Busy_Invert", Owner::Host, "Off"},
+};
+inline constexpr SenseKeys TxSense{
+    {"TX_Sense", Owner::Host, ""},
+    {"TX_Device", Owner::Host, ""},
+    {"TX_Threshold", Owner::Host, -40},
+    {"TX_Hang", Owner::Host, 1000},
+    {"TX_Port", Owner::Host, ""},
+    {"TX_Line", Owner::Host, "CTS"},
+    {"TX_Invert", Owner::Host, "Off"},
+};
+
 inline constexpr std::string_view kOn = "On";
 inline constexpr std::string_view kOff = "Off";
 
@@ -98,6 +132,10 @@ inline constexpr std::array kAllKeyNames{
     SoundDevice.name, SoundLevel.name, PttMethod.name, RigModel.name, RigPort.name, RigBaud.name,
     PttPort.name, PttLead.name, PttTail.name, CwWpm.name, CwPitch.name, CwFarnsworth.name,
     IdMode.name, QuietTime.name, PoliteWait.name, IdAlign.name, IdWarning.name, IdEarly.name,
+    BusySense.source.name, BusySense.device.name, BusySense.threshold.name, BusySense.hang.name,
+    BusySense.port.name, BusySense.line.name, BusySense.invert.name,
+    TxSense.source.name, TxSense.device.name, TxSense.threshold.name, TxSense.hang.name,
+    TxSense.port.name, TxSense.line.name, TxSense.invert.name,
     HostPosition.top.name, HostPosition.left.name, QuellorPosition.top.name, QuellorPosition.left.name,
     MivunePosition.top.name, MivunePosition.left.name, SorpeliPosition.top.name, SorpeliPosition.left.name,
     SwrPosition.top.name, SwrPosition.left.name, PomaritPosition.top.name, PomaritPosition.left.name,

@@ -3,6 +3,7 @@
 
 #include "IntegerText.h"
 #include "SettingsKeys.h"
+#include "TextCase.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,45 @@ constexpr std::array<std::pair<PttMethod, std::string_view>, 6> kMethodWords{{
     {PttMethod::Cm108, "CM108"},
     {PttMethod::Gpio, "GPIO"},
 }};
+
+constexpr std::array<std::pair<SenseSource, std::string_view>, 4> kSourceWords{{
+    {SenseSource::None, "None"},
+    {SenseSource::Rig, "Rig"},
+    {SenseSource::Audio, "Audio"},
+    {SenseSource::Line, "Line"},
+}};
+
+/// One sensed thing under its keys. `rigNamed`: the file names a rig model.
+SenseSettings readSense(const SettingsFile& file, const keys::SenseKeys& names, bool rigNamed)
+{
+    SenseSettings stored;
+    stored.source = senseSourceFromWord(keys::read(file, names.source))
+                        .value_or(rigNamed ? SenseSource::Rig : SenseSource::None);
+    // Without a rig model there is no rig to ask.
+    if (stored.source == SenseSource::Rig && !rigNamed)
+        stored.source = SenseSource::None;
+    if (std::string device = keys::read(file, names.device); !device.empty())
+        stored.device = std::move(device);
+    stored.thresholdDb = std::clamp(keys::read(file, names.threshold), SenseSettings::kLowestThresholdDb, 0);
+    stored.hangMs = std::clamp(keys::read(file, names.hang), 0, SenseSettings::kLongestHangMs);
+    stored.port = keys::read(file, names.port);
+    // An unknown line is the key's default, which always names one.
+    stored.line = modemLineFromWord(keys::read(file, names.line))
+                      .value_or(modemLineFromWord(names.line.defaultValue).value_or(ModemLine::Cd));
+    stored.invert = keys::read(file, names.invert) == keys::kOn;
+    return stored;
+}
+
+void writeSense(SettingsFile& file, const keys::SenseKeys& names, const SenseSettings& sense)
+{
+    keys::write(file, names.source, senseSourceWord(sense.source));
+    keys::write(file, names.device, sense.device);
+    keys::write(file, names.threshold, std::clamp(sense.thresholdDb, SenseSettings::kLowestThresholdDb, 0));
+    keys::write(file, names.hang, std::clamp(sense.hangMs, 0, SenseSettings::kLongestHangMs));
+    keys::write(file, names.port, sense.port);
+    keys::write(file, names.line, modemLineWord(sense.line));
+    keys::write(file, names.invert, sense.invert ? keys::kOn : keys::kOff);
+}
 
 } // namespace
 
@@ -103,6 +143,37 @@ void IdentificationSettings::write(SettingsFile& file) const
     keys::write(file, keys::IdAlign, align ? keys::kOn : keys::kOff);
     keys::write(file, keys::IdWarning, warning.value_or(0));
     keys::write(file, keys::IdEarly, early);
+}
+
+std::string_view senseSourceWord(SenseSource source)
+{
+    for (const auto& [each, word] : kSourceWords)
+        if (each == source)
+            return word;
+    return "None";
+}
+
+std::optional<SenseSource> senseSourceFromWord(std::string_view word)
+{
+    for (const auto& [source, each] : kSourceWords)
+        if (equalsIgnoringAsciiCase(each, word))
+            return source;
+    return std::nullopt;
+}
+
+SensingSettings SensingSettings::read(const SettingsFile& file)
+{
+    const bool rigNamed = TransmitterSettings::read(file).readsRig();
+    SensingSettings stored;
+    stored.busy = readSense(file, keys::BusySense, rigNamed);
+    stored.transmit = readSense(file, keys::TxSense, rigNamed);
+    return stored;
+}
+
+void SensingSettings::write(SettingsFile& file) const
+{
+    writeSense(file, keys::BusySense, busy);
+    writeSense(file, keys::TxSense, transmit);
 }
 
 } // namespace tavrix

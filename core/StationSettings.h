@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "LineDebounce.h"
 #include "SettingsFile.h"
 
 #include <optional>
@@ -80,6 +81,66 @@ struct IdentificationSettings
     static IdentificationSettings read(const SettingsFile& file);
     void write(SettingsFile& file) const;
     bool operator==(const IdentificationSettings&) const = default;
+};
+
+/// Where the host learns one thing about the station without asking the rig over CAT.
+enum class SenseSource
+{
+    None,  ///< it is not sensed
+    Rig,   ///< the rig, read over its control connection
+    Audio, ///< the level of a sound card's input
+    Line,  ///< an input line of a serial port
+};
+
+/// The stored word of a source ("None", "Rig", "Audio", "Line").
+std::string_view senseSourceWord(SenseSource source);
+/// The source a stored word names, in any case; nothing for any other word.
+std::optional<SenseSource> senseSourceFromWord(std::string_view word);
+
+/// One thing sensed: its source, and what the audio and line sources each need.
+struct SenseSettings
+{
+    static constexpr std::string_view kDefaultDevice = "default";
+    static constexpr int kDefaultThresholdDb = -40;
+    static constexpr int kLowestThresholdDb = -90; ///< the threshold is kept to this .. 0 dBFS
+    static constexpr int kDefaultHangMs = 1000;
+    static constexpr int kLongestHangMs = 10000; ///< the hang is kept to 0 .. this
+
+    SenseSource source = SenseSource::None;
+    std::string device{kDefaultDevice};    ///< the ALSA capture device, for Audio
+    int thresholdDb = kDefaultThresholdDb; ///< dBFS that the input must pass to count, for Audio
+    int hangMs = kDefaultHangMs;           ///< held this long after the input falls quiet, for Audio
+    std::string port;                      ///< the serial device, for Line
+    ModemLine line = ModemLine::Cd;        ///< the input line read, for Line
+    bool invert = false;                   ///< the line is active low, for Line
+
+    bool senses() const { return source != SenseSource::None; }
+    bool operator==(const SenseSettings&) const = default;
+
+    /// The defaults, reading `inputLine` when the source is a line.
+    static SenseSettings withLine(ModemLine inputLine)
+    {
+        SenseSettings settings;
+        settings.line = inputLine;
+        return settings;
+    }
+};
+
+/// How the host knows that the channel is busy and that the operator transmits. A file written
+/// before these could be chosen senses both from the rig when it names one, and nothing else.
+struct SensingSettings
+{
+    SenseSettings busy = SenseSettings::withLine(ModemLine::Cd);
+    SenseSettings transmit = SenseSettings::withLine(ModemLine::Cts);
+
+    bool sensesChannel() const { return busy.senses(); }
+    bool sensesOperator() const { return transmit.senses(); }
+    bool operator==(const SensingSettings&) const = default;
+
+    /// Reads the rig model too: an absent source is the rig when one is named (as
+    /// TransmitterSettings::readsRig()), else none, and a rig chosen without one is none.
+    static SensingSettings read(const SettingsFile& file);
+    void write(SettingsFile& file) const;
 };
 
 } // namespace tavrix

@@ -3,6 +3,7 @@
 // around one announcement.
 #include "core/KeyingPlan.h"
 #include "core/Samples.h"
+#include "core/SettingsKeys.h"
 #include "core/StationSettings.h"
 #include "tests/support/Files.h"
 
@@ -15,6 +16,23 @@
 
 using namespace tavrix;
 using namespace std::chrono_literals;
+
+namespace tavrix {
+// Found by gtest through the argument's namespace: a failed comparison shows the settings.
+void PrintTo(const SenseSettings& s, std::ostream* out)
+{
+    *out << senseSourceWord(s.source) << " device=" << s.device << " threshold=" << s.thresholdDb
+         << " hang=" << s.hangMs << " port=" << s.port << " line=" << modemLineWord(s.line)
+         << (s.invert ? " inverted" : "");
+}
+void PrintTo(const SensingSettings& s, std::ostream* out)
+{
+    *out << "busy: ";
+    PrintTo(s.busy, out);
+    *out << "; transmit: ";
+    PrintTo(s.transmit, out);
+}
+} // namespace tavrix
 
 namespace {
 
@@ -128,6 +146,91 @@ TEST(StationSettings, IdentificationKeysAbsentMeanEveryIntervalWithoutWarning)
         EXPECT_EQ(IdentificationSettings::read(file), c.expected) << "read back as written";
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(StationSettings, SensingReadsAsBeforeUntilChosenAndBackAsWritten)
+{
+    using enum SenseSource;
+    struct Case
+    {
+        const char* lines;
+        SenseSource busy, transmit;
+        std::function<void(SensingSettings&)> rest; ///< the rest, from the defaults
+    };
+    const Case cases[] = {
+        // Files written before sensing could be chosen: the rig when one is named, else nothing.
+        {"CallSign=Q1XY\nPTT_Method=RTS\n", None, None, {}},
+        {"PTT_Method=CAT\nRig_Model=2\n", Rig, Rig, {}},
+        {"Rig_Model=1\nBusy_Sense=None\nTX_Sense=Audio\n", None, Audio, {}},
+        {"Busy_Sense=LINE\nTX_Sense=audio\n", Line, Audio, {}},
+        // The rig chosen where no rig model is stored has nothing to ask.
+        {"Rig_Model=-3\nBusy_Sense=Rig\nTX_Sense=rig\n", None, None, {}},
+        // Unknown words: an absent source, the key's own line.
+        {"Rig_Model=2\nBusy_Sense=Squelch\nTX_Sense=\nBusy_Line=RTS\nTX_Line=dsr\n", Rig, Rig,
+         [](SensingSettings& s) { s.transmit.line = ModemLine::Dsr; }},
+        {"Busy_Sense=Line\nBusy_Port=/dev/ttyUSB1\nBusy_Line=cts\nBusy_Invert=On\nTX_Sense=Line\n"
+         "TX_Port=/dev/ttyS0\nTX_Line=CD\nTX_Invert=on\n",
+         Line, Line,
+         [](SensingSettings& s) {
+             s.busy.port = "/dev/ttyUSB1";
+             s.busy.line = ModemLine::Cts;
+             s.busy.invert = true;
+             s.transmit.port = "/dev/ttyS0";
+             s.transmit.line = ModemLine::Cd; // "on" is not "On": not inverted
+         }},
+        {"Busy_Sense=Audio\nBusy_Device=\nBusy_Threshold=-120\nBusy_Hang=-1\nTX_Sense=Audio\n"
+         "TX_Device=plughw:CARD=Device,DEV=0\nTX_Threshold=5\nTX_Hang=99999\n",
+         Audio, Audio,
+         [](SensingSettings& s) {
+             s.busy.thresholdDb = -90;
+             s.busy.hangMs = 0;
+             s.transmit.device = "plughw:CARD=Device,DEV=0";
+             s.transmit.thresholdDb = 0;
+             s.transmit.hangMs = 10000;
+         }},
+        {"Busy_Sense=Audio\nBusy_Threshold=loud\nBusy_Hang=-90\nTX_Threshold=-90\nTX_Hang=10000\n", Audio, None,
+         [](SensingSettings& s) {
+             s.busy.hangMs = 0;
+             s.transmit.thresholdDb = -90;
+             s.transmit.hangMs = 10000;
+         }},
+    };
+    const std::string dir = test::makeTempFolder("tavrix-station");
+    ASSERT_FALSE(dir.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        test::writeFile(dir + "tavrix.ini", std::string("[Settings]\n") + c.lines);
+        SettingsFile file(dir + "tavrix.ini");
+        SensingSettings expected;
+        expected.busy.source = c.busy;
+        expected.transmit.source = c.transmit;
+        if (c.rest)
+            c.rest(expected);
+        const SensingSettings stored = SensingSettings::read(file);
+        EXPECT_EQ(stored, expected);
+        EXPECT_EQ(stored.sensesChannel(), c.busy != None);
+        EXPECT_EQ(stored.sensesOperator(), c.transmit != None);
+
+        expected.write(file);
+        EXPECT_EQ(SensingSettings::read(file), expected) << "read back as written";
+        const std::string text = test::readFile(dir + "tavrix.ini");
+        for (std::string_view name : settings::kAllKeyNames) {
+            if (name.starts_with("Busy_") || name.starts_with("TX_")) {
+                EXPECT_NE(text.find("\n" + std::string(name) + "="), std::string::npos) << name;
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StationSettings, SenseSourceWords)
+{
+    for (const SenseSource source : {SenseSource::None, SenseSource::Rig, SenseSource::Audio, SenseSource::Line})
+        EXPECT_EQ(senseSourceFromWord(senseSourceWord(source)), source);
+    EXPECT_EQ(senseSourceWord(SenseSource::Audio), "Audio");
+    EXPECT_EQ(senseSourceFromWord("aUdIo"), SenseSource::Audio);
+    EXPECT_EQ(senseSourceFromWord("Audio "), std::nullopt);
+    EXPECT_EQ(senseSourceFromWord(""), std::nullopt);
 }
 
 /// A clock that moves only when the announcement waits or plays, and a record of what it did when.
