@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Modem-control lines for pseudo-terminals, for tests that key a transmitter through RTS or DTR.
+// Modem-control lines for pseudo-terminals, for tests that key a transmitter through RTS or DTR,
+// or that watch a port's input lines.
 //
 // The kernel refuses TIOCMGET/TIOCMBIS/TIOCMBIC/TIOCMSET on a pty (ENOTTY), so a program keying a
 // serial line fails there. Loaded with LD_PRELOAD, this library answers those requests for
@@ -19,6 +20,17 @@
 //     TAVRIX_MODEM_LINES_FAIL_LOWERS=<n>   the first n requests to lower a line once the program
 //                                          has raised one fail (EIO) and leave it as it was: unkeys
 //                                          that did not get through
+//
+// A pty's input lines, which a real port gets from the far end, can be set by the test:
+//     TAVRIX_MODEM_LINES_INPUT=<file>      TIOCMGET reads CTS, DSR and CD from this file, read
+//                                          afresh on each request, for every pty of the process:
+//                                          words like "CTS=1 DSR=0 CD=1"; a line the file does not
+//                                          name, or a missing file, reads low. Replace the file
+//                                          whole (rename a new one into place), or a request may
+//                                          read half of it. Without the variable TIOCMGET answers
+//                                          the lines as the program last set them.
+// A pty whose other side has been closed is hung up, as the port of an unplugged USB adapter is:
+// these requests then fail with EIO, as the C library's own do on it.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -29,6 +41,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -71,6 +84,33 @@ static int faultDue(const char* variable, int* count)
         return 0;
     ++*count;
     return 1;
+}
+
+/* The input lines TAVRIX_MODEM_LINES_INPUT names, as TIOCM_* bits; -1 without the variable. */
+static int inputLines(void)
+{
+    const char* path = getenv("TAVRIX_MODEM_LINES_INPUT");
+    if (!path || !*path)
+        return -1;
+    int lines = 0;
+    FILE* file = fopen(path, "r");
+    if (!file)
+        return lines;
+    char word[32];
+    while (fscanf(file, "%31s", word) == 1) {
+        const char* equals = strchr(word, '=');
+        if (!equals || strcmp(equals + 1, "1") != 0)
+            continue;
+        const size_t length = (size_t)(equals - word);
+        if (length == 3 && strncmp(word, "CTS", 3) == 0)
+            lines |= TIOCM_CTS;
+        else if (length == 3 && strncmp(word, "DSR", 3) == 0)
+            lines |= TIOCM_DSR;
+        else if (length == 2 && strncmp(word, "CD", 2) == 0)
+            lines |= TIOCM_CAR;
+    }
+    fclose(file);
+    return lines;
 }
 
 static int isPtyPath(const char* path)
@@ -196,6 +236,8 @@ int ioctl(int fd, unsigned long request, ...)
     if (!modemRequest || fd < 0 || fd >= kMaxFd)
         return realIoctl("ioctl")(fd, request, argument);
 
+    /* Read before the lock: opening the file comes through open() above. */
+    const int inputs = request == TIOCMGET ? inputLines() : -1;
     pthread_mutex_lock(&g_lock);
     if (!g_tracked[fd] && isPtyFd(fd)) {
         // A pty opened some other way: its lines start low.
@@ -208,11 +250,17 @@ int ioctl(int fd, unsigned long request, ...)
     }
     int* bits = argument;
     int result = 0;
-    if (!bits) {
+    struct termios settings;
+    if (realIoctl("ioctl")(fd, TCGETS, &settings) != 0 && errno == EIO) {
+        /* Hung up: errno is EIO already. */
+        result = -1;
+    } else if (!bits) {
         errno = EFAULT;
         result = -1;
     } else if (request == TIOCMGET) {
         *bits = g_lines[fd];
+        if (inputs >= 0)
+            *bits = (*bits & ~(TIOCM_CTS | TIOCM_DSR | TIOCM_CAR)) | inputs;
     } else {
         const int lines = request == TIOCMBIS ? (g_lines[fd] | *bits)
                           : request == TIOCMBIC ? (g_lines[fd] & ~*bits)
