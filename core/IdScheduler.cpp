@@ -57,7 +57,8 @@ void IdScheduler::off()
     m_progressPosition = 0;
     m_playing = false;
     m_secondOwed = false;
-    m_transmitting = m_busy = m_echo = false;
+    m_transmitting = m_busy = m_transmitEcho = false;
+    m_busyEchoUntil.reset();
     m_transmittingNow.reset();
     m_busyNow.reset();
     m_operatorQuietSince.reset();
@@ -115,12 +116,17 @@ void IdScheduler::sense(TimePoint now, Sense transmitting, Sense busy)
     // After an announcement the rig may still transmit it (a VOX hang, a slow unkey): that is
     // not the operator until the rig has once read not transmitting.
     Sense operatorTransmitting = transmitting;
-    if (m_echo && transmitting) {
+    if (m_transmitEcho && transmitting) {
         if (*transmitting)
             operatorTransmitting.reset();
         else
-            m_echo = false;
+            m_transmitEcho = false;
     }
+    // Nor is it the other station, as an input that hears it may tell for a while.
+    if (m_busyEchoUntil && (now >= *m_busyEchoUntil || busy == false))
+        m_busyEchoUntil.reset();
+    if (m_busyEchoUntil && busy == true)
+        busy.reset();
     m_transmittingNow = operatorTransmitting;
     m_busyNow = busy;
 
@@ -327,7 +333,8 @@ void IdScheduler::afterAnnouncement(TimePoint now)
     if (!m_playing)
         return;
     m_playing = false;
-    m_echo = true;
+    m_transmitEcho = true;
+    m_busyEchoUntil = now + kBusyEchoAtMost;
     if (m_on && m_nextTick <= now)
         m_secondOwed = true;
 }

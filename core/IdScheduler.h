@@ -38,9 +38,12 @@ using Sense = std::optional<bool>;
 ///     communication. An operator silent that long while the channel stays busy gets it at the
 ///     deadline's first clear moment, or at the deadline.
 ///   IDs come only while the operator has transmitted since the last one.
-/// - **Its own ID is never the operator.** After any announcement, a reading of transmitting
-///   counts as the operator's only once the rig has read not-transmitting since: a VOX hang, or
-///   a rig whose transmit state lags the unkey, is not a new communication.
+/// - **Its own ID is never the operator, nor the other station.** After any announcement, a
+///   reading of transmitting counts as the operator's only once not-transmitting has been read
+///   since: a VOX hang, or a rig whose transmit state lags the unkey, is not a new communication.
+///   A busy channel counts only once a clear one has been read since, or kBusyEchoAtMost after the
+///   announcement ended: a receiver's monitor or a microphone line may hear the ID, and hold it
+///   for its hang.
 /// - **A sense that cannot tell says nothing**: it holds no ID back and ends no transmission.
 /// - **An ID whose sound failed** is tried again 30 s later, or at the interval if that is sooner.
 /// - **Settings change in place**: a pending ID, a communication under way and the count go on.
@@ -54,6 +57,9 @@ public:
     static constexpr int kTenMinutes = 600;
     static constexpr int kDefaultBeaconTime = 25;
     static constexpr Seconds kRetryAfter{30};
+    /// The longest that a sense of the channel may go on hearing an announcement after it ended:
+    /// the longest hang an audio input is given, and a margin.
+    static constexpr Seconds kBusyEchoAtMost{12};
 
     /// How the station identifies beyond the interval's own count.
     struct Rules
@@ -205,7 +211,9 @@ private:
     bool m_busy = false;
     Sense m_transmittingNow; ///< the last reading, the own ID's echo left out
     Sense m_busyNow;
-    bool m_echo = false;     ///< an announcement ended and no not-transmitting reading came since
+    bool m_transmitEcho = false; ///< an announcement ended and no not-transmitting reading came since
+    /// An announcement ended and no clear reading came since; busy readings until then are its.
+    std::optional<TimePoint> m_busyEchoUntil;
     std::optional<TimePoint> m_operatorQuietSince;
     std::optional<TimePoint> m_quietSince; ///< operator and channel both quiet since
 

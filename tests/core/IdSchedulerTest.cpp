@@ -380,6 +380,7 @@ struct Scenario
     std::vector<Span> unreadable;    ///< the rig answers nothing
     bool squelchFails = false;       ///< every squelch read fails
     double hang = 0;                 ///< after each ID the rig reads transmitting this long (VOX)
+    double busyHang = 0;             ///< after each ID the channel reads busy this long (a monitor)
     double seconds = 3600;
     double announcement = 3;         ///< how long each ID plays
     /// Changes made at a given second, as the operator's dialogs do.
@@ -402,6 +403,7 @@ Outcome run(const Scenario& scenario)
     schedule.on(at(0));
     Outcome result;
     double echoUntil = -1;
+    double busyEchoUntil = -1;
     std::size_t nextChange = 0;
     for (int step = 1; step <= int(scenario.seconds * 10); ++step) {
         const double t = step / 10.0;
@@ -411,7 +413,8 @@ Outcome run(const Scenario& scenario)
             schedule.sense(at(t), Sense(), Sense());
         } else {
             const bool transmitting = within(scenario.transmissions, t) || t < echoUntil;
-            const Sense busy = scenario.squelchFails ? Sense() : Sense(within(scenario.busy, t));
+            const Sense busy =
+                scenario.squelchFails ? Sense() : Sense(within(scenario.busy, t) || t < busyEchoUntil);
             schedule.sense(at(t), transmitting, busy);
         }
         const auto events = schedule.advance(at(t));
@@ -424,6 +427,7 @@ Outcome run(const Scenario& scenario)
         const double end = t + scenario.announcement;
         schedule.given(at(t), at(end));
         echoUntil = end + scenario.hang;
+        busyEchoUntil = end + scenario.busyHang;
         step = int(std::lround(end * 10));
         schedule.advance(at(end));
     }
@@ -500,6 +504,32 @@ TEST(IdSchedulerActivity, AVoxStationIsNotFooledByItsOwnEcho)
     const Outcome result = run(chew);
     expectTheRule(chew, result);
     EXPECT_EQ(result.ids.back(), (Given{1480 + 120, Reason::Closing, "clear"}));
+}
+
+TEST(IdSchedulerActivity, AnInputThatHearsTheIdIsNotTheOtherStation)
+{
+    // A receiver's monitor (or a microphone line) hears each ID and holds it for its hang: that
+    // does not put off the quiet time after the operator's short last word.
+    for (const double hang : {1.0, 8.0}) {
+        SCOPED_TRACE(hang);
+        Scenario monitor;
+        monitor.interval = 60;
+        monitor.transmissions = {{0, 40}, {44, 45}};
+        monitor.busyHang = hang;
+        monitor.rules.quietTime = 20s;
+        monitor.seconds = 300;
+        EXPECT_EQ(run(monitor).ids,
+                  (std::vector<Given>{{40, Reason::Interval, "clear"}, {65, Reason::Closing, "clear"}}));
+    }
+    // The other station after it is: its talk puts off the next closing ID.
+    Scenario answered;
+    answered.transmissions = {{10, 12}, {60, 62}};
+    answered.busy = {{70, 100}};
+    answered.busyHang = 3;
+    answered.rules.quietTime = 20s;
+    answered.seconds = 300;
+    EXPECT_EQ(run(answered).ids,
+              (std::vector<Given>{{32, Reason::Closing, "clear"}, {120, Reason::Closing, "clear"}}));
 }
 
 TEST(IdSchedulerActivity, OversThatStraddleTheIntervalAreIdentifiedInTheirBreaks)
