@@ -35,6 +35,7 @@ void StationIdentifier::startUp(const HostSettings& stored)
     m_keying = TransmitterSettings::read(m_settings);
     m_cwStyle = readCwStyle(m_settings);
     m_identification = IdentificationSettings::read(m_settings);
+    m_sensing = SensingSettings::read(m_settings);
     m_schedule.setBeaconTime(stored.beaconTime);
     if (stored.interval)
         m_schedule.chooseInterval(*stored.interval);
@@ -134,6 +135,19 @@ void StationIdentifier::chooseKeying(const TransmitterSettings& keying)
     // A rig no longer read, or read anew, has no fault until a reading says so.
     if (rigChanged)
         m_rigFault.clear();
+    // Sensing that is not stored follows the rig: read by it when one is named.
+    m_sensing = SensingSettings::read(m_settings);
+    applyRules();
+}
+
+void StationIdentifier::chooseSensing(const SensingSettings& sensing)
+{
+    sensing.write(m_settings);
+    m_sensing = SensingSettings::read(m_settings);
+    m_transmittingFault.clear();
+    m_busyFault.clear();
+    m_lineOrAudioTransmitting.reset();
+    m_lineOrAudioBusy.reset();
     applyRules();
 }
 
@@ -193,10 +207,50 @@ bool StationIdentifier::reading(const StationReading& reading, const std::string
     const std::string fault = problem.empty() ? std::string() : "Reading the rig failed: " + problem;
     const bool changed = fault != m_rigFault;
     m_rigFault = fault;
-    // What could not be read is unknown: it holds nothing back and ends no transmission.
-    m_schedule.sense(m_now(), reading.transmitting, reading.channelBusy);
-    wake();
+    m_rigReading = reading;
+    senseNow();
     return changed;
+}
+
+bool StationIdentifier::sensed(Sensed what, Sense value, const std::string& problem)
+{
+    const bool transmitting = what == Sensed::Transmitting;
+    (transmitting ? m_lineOrAudioTransmitting : m_lineOrAudioBusy) = value;
+    std::string& shown = transmitting ? m_transmittingFault : m_busyFault;
+    const std::string fault = problem.empty() ? std::string()
+                              : transmitting  ? "Sensing transmissions failed: " + problem
+                                              : "Sensing the channel failed: " + problem;
+    const bool changed = fault != shown;
+    shown = fault;
+    if (m_schedule.isOn() && !isAnnouncing())
+        senseNow();
+    return changed;
+}
+
+void StationIdentifier::senseNow()
+{
+    // What could not be told is unknown: it holds nothing back and ends no transmission.
+    const auto from = [](const SenseSettings& sense, const Sense& rig, const Sense& other) -> Sense {
+        switch (sense.source) {
+        case SenseSource::Rig:
+            return rig;
+        case SenseSource::Audio:
+        case SenseSource::Line:
+            return other;
+        case SenseSource::None:
+            break;
+        }
+        return std::nullopt;
+    };
+    m_schedule.sense(m_now(), from(m_sensing.transmit, m_rigReading.transmitting, m_lineOrAudioTransmitting),
+                     from(m_sensing.busy, m_rigReading.channelBusy, m_lineOrAudioBusy));
+    wake();
+}
+
+bool StationIdentifier::readsRig() const
+{
+    return m_keying.readsRig() &&
+           (m_sensing.transmit.source == SenseSource::Rig || m_sensing.busy.source == SenseSource::Rig);
 }
 
 void StationIdentifier::finished(int number, const AnnouncementReport& report)
@@ -313,7 +367,8 @@ std::string StationIdentifier::faultLine() const
 std::string StationIdentifier::otherFaults() const
 {
     std::string line;
-    for (const std::string* fault : {&m_announcementFault, &m_logFault, &m_rigFault})
+    for (const std::string* fault :
+         {&m_announcementFault, &m_logFault, &m_rigFault, &m_transmittingFault, &m_busyFault})
         if (!fault->empty())
             line += (line.empty() ? "" : " ") + *fault;
     return line;
@@ -359,12 +414,17 @@ void StationIdentifier::applyRules()
                          .politeWait = Seconds(m_identification.politeWait),
                          .early = Seconds(m_identification.early),
                          .warning = m_identification.warning},
-                        m_keying.readsRig());
+                        m_sensing.sensesOperator());
     std::optional<TransmitterSettings> watched;
-    if (m_schedule.isOn() && m_keying.readsRig())
+    if (m_schedule.isOn() && readsRig()) {
         watched = m_keying;
-    else
+    } else {
         m_rigFault.clear();
+        m_rigReading = {};
+    }
+    // A line or an input tells only of a change: the schedule hears what it said last.
+    if (m_schedule.isOn() && !isAnnouncing())
+        senseNow();
     m_announcer.watch(watched);
 }
 

@@ -56,8 +56,9 @@ public:
     bool hasWaveFile() const { return !m_waveFile.empty(); }
     /// True from the start of an announcement until it has played or been stopped.
     bool isAnnouncing() const { return m_current.number != 0; }
-    /// Activity mode can be chosen: a rig tells when the station transmits.
-    bool activityAvailable() const { return m_keying.readsRig(); }
+    const SensingSettings& sensing() const { return m_sensing; }
+    /// Activity mode can be chosen: something tells when the operator transmits.
+    bool activityAvailable() const { return m_sensing.sensesOperator(); }
     /// Activity mode is chosen and runs.
     bool activity() const { return m_schedule.activity(); }
     /// When wake() has next something to do; nothing while off or while an announcement plays.
@@ -90,6 +91,8 @@ public:
     int beaconTimeToPropose() const;
     void chooseOutput(const SoundOutput& output);
     void chooseKeying(const TransmitterSettings& keying);
+    /// How the operator's transmissions and a busy channel are sensed; what is pending goes on.
+    void chooseSensing(const SensingSettings& sensing);
     void chooseCwStyle(const std::optional<CwStyle>& style);
     /// Plays the call sign now; a new test replaces whatever plays.
     void testSound();
@@ -99,9 +102,14 @@ public:
     // What the host hears.
     /// The time has come that nextWake() named, or later: the count goes on, and an ID may start.
     void wake();
-    /// One reading of the rig, and `problem` why (some of) it could not be read. True when the
-    /// fault shown for the rig has changed.
+    /// One reading of the rig, and `problem` why (some of) it could not be read. Of it, what the
+    /// sensing settings take from the rig counts. True when the fault shown for the rig has changed.
     bool reading(const StationReading& reading, const std::string& problem);
+    /// What a serial line or an audio input senses, when it changes: the operator transmitting,
+    /// or the channel busy; nothing with `problem` when it cannot tell. True when the fault shown
+    /// for it has changed.
+    enum class Sensed { Transmitting, Busy };
+    bool sensed(Sensed what, Sense value, const std::string& problem);
     /// Announcement `number` has ended, played or stopped.
     void finished(int number, const AnnouncementReport& report);
     /// The transmitter may be keyed, and why; or no longer. True when the title changes.
@@ -138,6 +146,10 @@ private:
     /// Gives the schedule the rules as the settings are now (what is pending goes on), and tells
     /// the announcer which rig to read while the ID is on.
     void applyRules();
+    /// Tells the schedule what the station's senses say now, and acts on it.
+    void senseNow();
+    /// The rig is read: one of the two is sensed by it.
+    bool readsRig() const;
     /// With identifications aligned to the clock, the count goes on from the time past the
     /// interval's last whole multiple since the hour.
     void alignCount();
@@ -179,6 +191,13 @@ private:
 
     std::string m_announcementFault;
     std::string m_rigFault;    ///< why the rig could not be read, until it can again
+    SensingSettings m_sensing;
+    /// The last of each, as the rig and the other sources told it.
+    StationReading m_rigReading;
+    Sense m_lineOrAudioTransmitting;
+    Sense m_lineOrAudioBusy;
+    std::string m_transmittingFault; ///< why a line or audio input cannot tell the transmissions
+    std::string m_busyFault;         ///< why a line or audio input cannot tell the channel
     std::string m_keyingFault; ///< while the transmitter may be keyed
     std::string m_logFault;    ///< why the last line could not be written
 };

@@ -325,6 +325,61 @@ TEST_F(StationIdentifierTest, AnIdThatCouldNotStartIsTriedAgain)
     EXPECT_EQ(announcer.started.size(), 1u);
 }
 
+TEST_F(StationIdentifierTest, WithoutARigTheOperatorAndTheChannelAreSensedOtherwise)
+{
+    // The SEND jack on a serial line tells the transmissions; the receiver's audio the channel.
+    StationIdentifier& station = start("ID_Mode=Activity\nBeacon-Time=600\nQuiet_Time=10\nTX_Sense=Line\n"
+                                       "TX_Port=/dev/ttyUSB0\nBusy_Sense=Audio\n");
+    EXPECT_TRUE(station.activityAvailable());
+    EXPECT_TRUE(station.activity());
+    EXPECT_FALSE(announcer.watched) << "no rig to read";
+    station.sensed(StationIdentifier::Sensed::Transmitting, true, "");
+    ticks(5);
+    station.sensed(StationIdentifier::Sensed::Transmitting, false, "");
+    station.sensed(StationIdentifier::Sensed::Busy, true, "");
+    ticks(30);
+    EXPECT_TRUE(announcer.started.empty()) << "the other station is talking";
+    station.sensed(StationIdentifier::Sensed::Busy, false, "");
+    ticks(9);
+    EXPECT_TRUE(announcer.started.empty());
+    ticks(1);
+    EXPECT_EQ(announcer.started.size(), 1u) << "ten seconds after both fell quiet";
+
+    // A source that cannot tell says why, without a box; it holds nothing back.
+    EXPECT_TRUE(station.sensed(StationIdentifier::Sensed::Busy, std::nullopt,
+                               "/dev/ttyUSB1: permission denied (add yourself to the dialout group)"));
+    EXPECT_EQ(station.faultLine(), "Sensing the channel failed: /dev/ttyUSB1: permission denied (add yourself "
+                                   "to the dialout group)");
+
+    // With a rig that reads only the channel, what the rig says of transmitting does not count.
+    StationIdentifier& mixed = start("ID_Mode=Activity\nBeacon-Time=600\nQuiet_Time=10\nRig_Model=2\n"
+                                     "Rig_Port=127.0.0.1:4532\nTX_Sense=Line\n");
+    ASSERT_TRUE(announcer.watched) << "the rig tells the channel";
+    announcer.started.clear();
+    for (int i = 0; i < 30; ++i)
+        readSecond({true, false});
+    EXPECT_TRUE(announcer.started.empty()) << "the rig's transmitting is not the operator's here";
+    EXPECT_EQ(mixed.nextIdentification(), "Next ID: idle, until the station transmits");
+}
+
+TEST_F(StationIdentifierTest, AddingARigMakesItTheSenseUnlessAnotherIsStored)
+{
+    StationIdentifier& station = start("ID_Mode=Activity\n");
+    EXPECT_FALSE(station.activityAvailable());
+    TransmitterSettings rig;
+    rig.rigModel = 2;
+    rig.rigPort = "127.0.0.1:4532";
+    station.chooseKeying(rig);
+    EXPECT_TRUE(station.activityAvailable()) << "absent sensing follows the rig, as before";
+    EXPECT_EQ(announcer.watched, rig);
+    SensingSettings none = station.sensing();
+    none.transmit.source = SenseSource::None;
+    none.busy.source = SenseSource::None;
+    station.chooseSensing(none);
+    EXPECT_FALSE(station.activityAvailable());
+    EXPECT_FALSE(announcer.watched) << "nothing to read the rig for";
+}
+
 TEST_F(StationIdentifierTest, StoredActivityModeNeedsARig)
 {
     EXPECT_FALSE(start("ID_Mode=Activity\n").activity());
