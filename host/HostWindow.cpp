@@ -10,6 +10,7 @@
 #include "IdLogWriter.h"
 #include "ProgramItems.h"
 #include "SoundDeviceDialog.h"
+#include "StationSenses.h"
 #include "TransmitterDialog.h"
 #include "TrayIcon.h"
 #include "audio/TestTone.h"
@@ -79,6 +80,11 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
         ui::guarded(this, [&] { onKeyingChanged(maybeKeyed, why); });
     });
     m_station.keyingAlarm = [this](const std::string& text) { tray->notify(ui::toQString(text)); };
+    m_senses = new StationSenses(this);
+    connect(m_senses, &StationSenses::sensed, this,
+            [this](StationIdentifier::Sensed what, std::optional<bool> value, const QString& problem) {
+                ui::guarded(this, [&] { onSensed(what, value, problem); });
+            });
     // The log's lock may be held by another program for a while: its lines are written away from
     // this thread, and what became of them comes back here.
     m_logWriter = std::make_unique<IdLogWriter>(
@@ -440,6 +446,8 @@ void HostWindow::chooseTransmitter()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_station.chooseKeying(dialog.settings());
+    // A rig added or taken away offers Activity mode or not.
+    showCycle();
     showStateLine();
 }
 
@@ -529,6 +537,13 @@ void HostWindow::onStationRead(const StationReading& reading, const QString& pro
     showProgress();
 }
 
+void HostWindow::onSensed(StationIdentifier::Sensed what, std::optional<bool> value, const QString& problem)
+{
+    if (m_station.sensed(what, value, problem.toStdString()))
+        showStateLine();
+    showProgress();
+}
+
 void HostWindow::onAnnouncementFinished(int number, const AnnouncementReport& report)
 {
     m_station.finished(number, report);
@@ -569,6 +584,7 @@ void HostWindow::showCycle()
     cwAction->setChecked(cycle.soundType() == SoundType::Cw);
     fileAction->setChecked(cycle.soundType() == SoundType::File);
     tray->showCheckMarks(cycle.isOn());
+    m_senses->watch(m_station.sensing(), cycle.isOn());
     showProgress();
 }
 

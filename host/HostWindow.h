@@ -19,6 +19,7 @@ namespace tavrix {
 class AboutDialog;
 class BeaconTimeDialog;
 class IdLogWriter;
+class StationSenses;
 class TrayIcon;
 
 /// The host's main window: the call sign in large letters over the ID cycle's progress bar,
@@ -112,7 +113,9 @@ private:
     void onAnnouncementFinished(int number, const AnnouncementReport& report);
     void onKeyingChanged(bool maybeKeyed, const QString& why);
 
-    /// Brings the menus' check marks, the timers and the progress bar in line with the model.
+    void onSensed(StationIdentifier::Sensed what, std::optional<bool> value, const QString& problem);
+    /// Brings the menus' check marks, the watches on the station and the progress bar in line
+    /// with the model.
     void showCycle();
     void showProgress();
     /// The title bar reports the ID's state; it reads "Tavrix" until the first command.
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<AnnouncementRunner> m_runner;
     StationIdentifier m_station;
     std::unique_ptr<IdLogWriter> m_logWriter;
+    StationSenses* m_senses = nullptr;
     QString m_lastWavePath; // where the file dialog opens, for this run
 };
 
