@@ -48,8 +48,10 @@ PulseNullSink::PulseNullSink()
 
 PulseNullSink::~PulseNullSink()
 {
+    stopPlaying();
     stopRecording();
-    if (m_server) {
+    // A program that could not be started has no pid: kill(-1) would reach every process.
+    if (m_server && m_server->pid() > 0) {
         ::kill(m_server->pid(), SIGTERM);
         m_server->wait(2);
         m_server.reset();
@@ -71,17 +73,43 @@ void PulseNullSink::startRecording(const std::string& file, int rate)
 
 void PulseNullSink::stopRecording()
 {
-    if (m_recorder) {
+    if (m_recorder && m_recorder->pid() > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the tail of what played
         ::kill(m_recorder->pid(), SIGTERM);
         m_recorder->wait(5);
-        m_recorder.reset();
     }
+    m_recorder.reset();
 }
 
-void PulseNullSink::suspend(bool on)
+void PulseNullSink::suspend(bool on, const std::string& sink)
 {
-    runProgram({"pactl", "suspend-sink", "test", on ? "1" : "0"});
+    runProgram({"pactl", "suspend-sink", sink, on ? "1" : "0"});
+}
+
+bool PulseNullSink::addSink(const std::string& name)
+{
+    return m_running &&
+           runProgram({"pactl", "load-module", "module-null-sink", "sink_name=" + name, "norewinds=1", "rate=48000"});
+}
+
+void PulseNullSink::startPlaying(const std::string& sink, const std::string& file, int rate)
+{
+    stopPlaying();
+    m_player = std::make_unique<Process>(std::vector<std::string>{"pacat", "--playback", "-d", sink, "--raw",
+                                                                  "--format=s16le", "--rate=" + std::to_string(rate),
+                                                                  "--channels=1", "--latency-msec=50", file},
+                                         ".", "/dev/null");
+}
+
+void PulseNullSink::stopPlaying()
+{
+    if (m_player && m_player->pid() > 0) {
+        // Killed, not asked: the server drops a client's stream, and what it still held, as the
+        // client goes.
+        ::kill(m_player->pid(), SIGKILL);
+        m_player->wait(5);
+    }
+    m_player.reset();
 }
 
 } // namespace tavrix::test

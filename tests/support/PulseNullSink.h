@@ -8,10 +8,10 @@ namespace tavrix::test {
 
 class Process;
 
-/// A private PulseAudio server with one null sink, "test", that plays in real time and can be
-/// recorded from "test.monitor". ALSA's default device reaches it through the pulse plugin, as
-/// long as this process keeps the XDG_RUNTIME_DIR set here. Stopped on destruction, or when the
-/// thread that made it ends.
+/// A private PulseAudio server with a null sink, "test", that plays in real time and can be
+/// recorded from "test.monitor", and more such sinks when asked. ALSA's default device reaches
+/// it through the pulse plugin, as long as this process keeps the XDG_RUNTIME_DIR set here.
+/// Stopped on destruction, or when the thread that made it ends.
 class PulseNullSink
 {
 public:
@@ -29,8 +29,18 @@ public:
     void startRecording(const std::string& file, int rate);
     void stopRecording();
 
-    /// Stops or resumes the sink (a stalled device: writes get no room).
-    void suspend(bool on);
+    /// Stops or resumes a sink (a stalled device: writes get no room, its monitor gives nothing).
+    void suspend(bool on, const std::string& sink = "test");
+
+    /// Adds a sink like "test", named `name` and recorded from "<name>.monitor"; false when it
+    /// could not be made. "test" stays the default.
+    bool addSink(const std::string& name);
+
+    /// Plays `file`, raw 16-bit mono samples at `rate`, into `sink` in real time from now until
+    /// its end or stopPlaying(), in place of what played before.
+    void startPlaying(const std::string& sink, const std::string& file, int rate);
+    /// Cuts off what plays: the sound server drops it at once.
+    void stopPlaying();
 
 private:
     std::string m_runtimeDir;
@@ -38,6 +48,7 @@ private:
     std::string m_why;
     std::unique_ptr<Process> m_server;
     std::unique_ptr<Process> m_recorder;
+    std::unique_ptr<Process> m_player;
 };
 
 } // namespace tavrix::test
