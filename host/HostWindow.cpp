@@ -11,9 +11,11 @@
 #include "ProgramItems.h"
 #include "SoundDeviceDialog.h"
 #include "StationSenses.h"
+#include "StationSensingDialog.h"
 #include "TransmitterDialog.h"
 #include "TrayIcon.h"
 #include "audio/TestTone.h"
+#include "sensing/CaptureDevices.h"
 #include "core/HostSettings.h"
 #include "core/IdLog.h"
 #include "suite/Dialogs.h"
@@ -242,6 +244,8 @@ void HostWindow::buildMenus()
                                    &HostWindow::chooseSoundDevice);
     transmitterAction = addCommand(settingsMenu, "transmitterAction", QStringLiteral("T&ransmitter..."),
                                    &HostWindow::chooseTransmitter);
+    sensingAction = addCommand(settingsMenu, "sensingAction", QStringLiteral("Station Se&nsing..."),
+                               &HostWindow::chooseSensing);
     cwStyleAction = addCommand(settingsMenu, "cwStyleAction", QStringLiteral("CW S&peed and Pitch..."),
                                &HostWindow::chooseCwStyle);
     idLogAction =
@@ -451,6 +455,23 @@ void HostWindow::chooseTransmitter()
     showStateLine();
 }
 
+void HostWindow::chooseSensing()
+{
+    StationSensingDialog::CaptureDevices devices;
+    for (const SoundDevice& device : captureDevices())
+        devices.emplace_back(device.name, device.description);
+    // The dialog watches the same lines and inputs: the host's own watches rest meanwhile, as
+    // a sound card may be opened by one reader only.
+    m_senses->watch(m_station.sensing(), false);
+    StationSensingDialog dialog(m_station.sensing(), m_station.keying().readsRig(), std::move(devices),
+                                StationSenses::probes(), this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted)
+        m_station.chooseSensing(dialog.settings());
+    showCycle();
+    showStateLine();
+}
+
 void HostWindow::chooseCwStyle()
 {
     CwDialog dialog(
@@ -574,12 +595,13 @@ void HostWindow::showCycle()
     offAction->setChecked(!cycle.isOn());
     userDefinedAction->setChecked(cycle.interval() == Interval::UserDefined);
     tenMinutesAction->setChecked(cycle.interval() == Interval::TenMinutes);
-    // Activity mode needs a rig that tells when the station transmits.
-    const bool rig = m_station.activityAvailable();
-    activityAction->setEnabled(rig);
+    // Activity mode needs something that tells when the operator transmits.
+    const bool sensed = m_station.activityAvailable();
+    activityAction->setEnabled(sensed);
     activityAction->setChecked(m_station.activity());
-    activityAction->setText(rig ? QStringLiteral("&Activity")
-                                : QStringLiteral("&Activity (needs a rig: Settings > Transmitter...)"));
+    activityAction->setText(sensed ? QStringLiteral("&Activity")
+                                   : QStringLiteral("&Activity (needs transmissions sensed: Settings > Station "
+                                                    "Sensing...)"));
     voiceAction->setChecked(cycle.soundType() == SoundType::Voice);
     cwAction->setChecked(cycle.soundType() == SoundType::Cw);
     fileAction->setChecked(cycle.soundType() == SoundType::File);

@@ -64,6 +64,8 @@ public slots:
     void selectFont();
     void chooseSoundDevice();
     void chooseTransmitter();
+    /// How the operator's transmissions and a busy channel are sensed, with live lamps.
+    void chooseSensing();
     void chooseCwStyle();
     void showIdLog();
     void showAbout();
@@ -90,7 +92,7 @@ private:
     QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
     QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr,
             *fontAction = nullptr, *soundDeviceAction = nullptr, *transmitterAction = nullptr,
-            *cwStyleAction = nullptr, *idLogAction = nullptr;
+            *cwStyleAction = nullptr, *idLogAction = nullptr, *sensingAction = nullptr;
     QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
     /// Wakes the schedule at its next second, or deadline.
     QTimer* wakeTimer = nullptr;

@@ -575,7 +575,7 @@ void HostAnnouncementsTest::activityNeedsARigAndIsStored()
                                          "PTT_Port=/dev/ttyUSB0\n");
     QVERIFY(!child<QAction>(bare, "activityAction")->isEnabled());
     QVERIFY(!child<QAction>(bare, "activityAction")->isChecked());
-    QVERIFY2(child<QAction>(bare, "activityAction")->text().contains(QStringLiteral("needs a rig")), qPrintable(child<QAction>(bare, "activityAction")->text()));
+    QVERIFY2(child<QAction>(bare, "activityAction")->text().contains(QStringLiteral("Station Sensing")), qPrintable(child<QAction>(bare, "activityAction")->text()));
     tickToTheAnnouncement(bare);
     QTRY_VERIFY(!bare.isAnnouncing());
     m_host.reset();
