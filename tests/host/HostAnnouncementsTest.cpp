@@ -4,6 +4,7 @@
 #include "CwDialog.h"
 #include "HostWindow.h"
 #include "SoundDeviceDialog.h"
+#include "StationSensingDialog.h"
 #include "TrayIcon.h"
 #include "TransmitterDialog.h"
 #include "audio/AlsaPlayer.h"
@@ -19,7 +20,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -124,6 +127,7 @@ private slots:
     void theTrayCountsDownAndWarnsAhead();
     void alignedIdentificationsCountFromTheHour();
     void activityNeedsARigAndIsStored();
+    void stationSensingChoosesWhereTransmissionsAreSensed();
     void aDueIdentificationWaitsForABusyChannel();
     void activityIdentifiesAfterTheStationsOwnTransmissions();
     void aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain();
@@ -599,6 +603,35 @@ void HostAnnouncementsTest::activityNeedsARigAndIsStored()
     QCOMPARE(m_player.count(), std::size_t(0));
     QVERIFY(trayOf(host)->icon()->toolTip().contains(QStringLiteral("idle")));
     QVERIFY2(m_keying.read().empty(), "a VOX station is never keyed");
+}
+
+void HostAnnouncementsTest::stationSensingChoosesWhereTransmissionsAreSensed()
+{
+    // No rig: Activity mode cannot be had until something tells the transmissions.
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\n");
+    auto* activity = child<QAction>(host, "activityAction");
+    QVERIFY(!activity->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = host.findChild<tavrix::StationSensingDialog*>();
+        QVERIFY(dialog);
+        shown = true;
+        auto* source = child<QComboBox>(*dialog, "transmitSourceCombo");
+        source->setCurrentIndex(source->findText(QStringLiteral("Serial line")));
+        auto* port = child<QLineEdit>(*dialog, "transmitPortEdit");
+        port->setText(QStringLiteral("/dev/tavrix-no-such-port"));
+        child<QPushButton>(*dialog, "okButton")->click();
+    });
+    child<QAction>(host, "sensingAction")->trigger();
+    QVERIFY(shown);
+    QVERIFY(activity->isEnabled());
+    const std::string ini = tavrix::test::readFile(folder() + "tavrix.ini");
+    QVERIFY(ini.find("TX_Sense=Line\n") != std::string::npos);
+    QVERIFY(ini.find("TX_Port=/dev/tavrix-no-such-port\n") != std::string::npos);
+    // The ID is on: the host watches the line, and says why it cannot.
+    QTRY_VERIFY_WITH_TIMEOUT(host.windowTitle().contains(
+                                 QStringLiteral("Sensing transmissions failed: /dev/tavrix-no-such-port does not exist")),
+                             3000);
 }
 
 void HostAnnouncementsTest::aDueIdentificationWaitsForABusyChannel()
