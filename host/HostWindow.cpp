@@ -15,7 +15,7 @@
 #include "TransmitterDialog.h"
 #include "TrayIcon.h"
 #include "audio/TestTone.h"
-#include "sensing/CaptureDevices.h"
+#include "audio/SoundDevices.h"
 #include "core/HostSettings.h"
 #include "core/IdLog.h"
 #include "suite/Dialogs.h"

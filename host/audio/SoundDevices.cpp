@@ -61,12 +61,15 @@ std::vector<DeviceHint> alsaHints()
 
 } // namespace
 
-std::vector<SoundDevice> playbackDevices(const std::vector<DeviceHint>& hints)
+namespace {
+
+/// The devices among `hints` that ALSA marks for `direction` ("Output" or "Input") or for both.
+std::vector<SoundDevice> devicesFor(std::string_view direction, const std::vector<DeviceHint>& hints)
 {
     std::vector<SoundDevice> devices{{std::string(kDefaultName), std::string(kDefaultDeviceDescription)}};
     bool defaultListed = false;
     for (const DeviceHint& hint : hints) {
-        if (hint.name.empty() || (hint.direction && *hint.direction != "Output"))
+        if (hint.name.empty() || (hint.direction && *hint.direction != direction))
             continue;
         const std::string description = hint.description ? oneLine(*hint.description) : std::string();
         if (hint.name == kDefaultName) {
@@ -84,9 +87,26 @@ std::vector<SoundDevice> playbackDevices(const std::vector<DeviceHint>& hints)
     return devices;
 }
 
+} // namespace
+
+std::vector<SoundDevice> playbackDevices(const std::vector<DeviceHint>& hints)
+{
+    return devicesFor("Output", hints);
+}
+
 std::vector<SoundDevice> soundDevices()
 {
     return playbackDevices(alsaHints());
+}
+
+std::vector<SoundDevice> captureDevices(const std::vector<DeviceHint>& hints)
+{
+    return devicesFor("Input", hints);
+}
+
+std::vector<SoundDevice> captureDevices()
+{
+    return captureDevices(alsaHints());
 }
 
 } // namespace tavrix

@@ -8,7 +8,7 @@
 
 namespace tavrix {
 
-/// A playback device as the operator picks it from a list.
+/// A playback or capture device as the operator picks it from a list.
 struct SoundDevice
 {
     std::string name;        ///< what ALSA opens: "default", "plughw:CARD=USB,DEV=0", a name of ~/.asoundrc
@@ -38,5 +38,12 @@ std::vector<SoundDevice> playbackDevices(const std::vector<DeviceHint>& hints);
 /// configuration again for each call, so a device just added to ~/.asoundrc is there; when ALSA
 /// gives no list at all, the default device alone is.
 std::vector<SoundDevice> soundDevices();
+
+/// The devices among `hints` that can record: those marked for input or for both directions,
+/// listed as playbackDevices() lists those that play. The default device's name is the same
+/// for both (SenseSettings::kDefaultDevice).
+std::vector<SoundDevice> captureDevices(const std::vector<DeviceHint>& hints);
+/// The capture devices ALSA names now, as captureDevices(hints) lists them.
+std::vector<SoundDevice> captureDevices();
 
 } // namespace tavrix

@@ -4,7 +4,7 @@
 // into the sink at chosen moments. And the list of devices that can record.
 #include "sensing/CaptureLevel.h"
 
-#include "sensing/CaptureDevices.h"
+#include "audio/SoundDevices.h"
 #include "tests/support/AlsaTestDevice.h"
 #include "tests/support/Files.h"
 #include "tests/support/PulseNullSink.h"
