@@ -5,6 +5,7 @@
 #include "audio/AlsaPlayer.h"
 #include "core/IdLog.h"
 #include "core/Samples.h"
+#include "tests/support/AlsaTestDevice.h"
 #include "tests/support/DummyRig.h"
 #include "tests/support/Files.h"
 #include "tests/support/GuardProcesses.h"
@@ -23,6 +24,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <random>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -121,6 +124,28 @@ protected:
 
 XvfbServer* HostOnTheAir::s_x = nullptr;
 PulseNullSink* HostOnTheAir::s_sink = nullptr;
+
+/// The suite's sound server with a sink `name` too, made the first time it is asked for.
+bool haveSink(PulseNullSink& sink, const std::string& name)
+{
+    static std::set<std::string> made;
+    if (!made.contains(name) && sink.addSink(name))
+        made.insert(name);
+    return made.contains(name);
+}
+
+/// `seconds` of white noise at about -17 dBFS (far above the default threshold), written as raw
+/// 16-bit mono samples at 8 kHz, as the sinks are played from.
+std::string writeNoise(const std::string& path, double seconds)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> sample(-8000, 8000);
+    std::vector<short> samples(static_cast<std::size_t>(seconds * 8000));
+    for (short& value : samples)
+        value = static_cast<short>(sample(random));
+    writeFile(path, std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(short)));
+    return path;
+}
 
 TEST_F(HostOnTheAir, ThePttFramesEachIdentificationByTheLeadAndTheTail)
 {
@@ -276,6 +301,7 @@ TEST_F(HostOnTheAir, ActivityModeIdentifiesOnceAfterTheOperatorsTransmission)
     const auto ended = Clock::now();
     ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 20)) << "no closing ID";
     const double quiet = secondsSince(ended);
+
     EXPECT_GT(quiet, 9.8) << "the closing ID came before the quiet time";
     EXPECT_LT(quiet, 12.0);
     ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 10)) << "left keyed";
@@ -475,6 +501,90 @@ TEST_F(HostOnTheAir, MorseMadeAtTwelveWordsAMinuteSoundsAsTimedOnTheAir)
         EXPECT_NEAR(crossings / 2.0 / (double(last - first) / kRate), 600, 12) << "pitch";
     }
     EXPECT_NEAR(dots[1].first - dots[0].second, 0.300, 0.006) << "the gap between letters";
+}
+
+TEST_F(HostOnTheAir, AnIdentificationWaitsWhileTheReceiversAudioIsLoud)
+{
+    if (!haveSink(*s_sink, "rx"))
+        GTEST_SKIP() << "the sink \"rx\" could not be made";
+    // The receiver's audio reaches the host as a capture device of the station's own.
+    AlsaTestDevice alsa("pcm.rx { type pulse device \"rx.monitor\" }\n");
+    ASSERT_TRUE(alsa.ready());
+    // Someone talks from before the ID falls due (four seconds after the start) until well after.
+    s_sink->startPlaying("rx", writeNoise(m_dir + "noise.raw", 60), 8000);
+    startHost("TAE", 4, "Polite_Wait=30\nBusy_Sense=Audio\nBusy_Device=rx\nTX_Sense=None\n");
+    EXPECT_TRUE(staysUnkeyed(m_rig, 9)) << "identified over the receiver's audio";
+    s_sink->stopPlaying();
+    const auto stopped = Clock::now();
+    // The channel counts as busy for the hang (one second) after the audio falls quiet.
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 1.0 + 1.5)) << "not identified once quiet";
+    const double afterQuiet = secondsSince(stopped);
+    std::printf("keyed %.2f s after the receiver fell quiet\n", afterQuiet);
+    EXPECT_GT(afterQuiet, 0.7) << "the hang did not hold it";
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 10)) << "left keyed";
+    std::vector<tavrix::IdLogEntry> logged;
+    ASSERT_TRUE(waitFor([&] { return !(logged = tavrix::idlog::readNewestFirst(m_dir + "tavrix-id.log")).empty(); }, 5))
+        << "not logged";
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].reason, "interval");
+    EXPECT_EQ(logged[0].keying, "keyed");
+    const std::string& channel = logged[0].channel;
+    EXPECT_TRUE(channel.starts_with("waited ") && channel.ends_with("s")) << channel;
+    const int waited = std::atoi(channel.c_str() + 7);
+    EXPECT_GE(waited, 3) << channel;
+    EXPECT_LE(waited, 12) << channel;
+}
+
+TEST_F(HostOnTheAir, TheOperatorsTalkOnTheMicrophoneLineGetsOneClosingIdThoughTheLineHearsIt)
+{
+    if (!haveSink(*s_sink, "mic"))
+        GTEST_SKIP() << "the sink \"mic\" could not be made";
+    // The microphone line is the monitor of the sink "mic", and the host's own sound goes into
+    // that sink too: the line hears every identification, as a shared audio path would.
+    AlsaTestDevice alsa("pcm.mic { type pulse device \"mic.monitor\" }\n"
+                        "pcm.tomic { type pulse device \"mic\" }\n");
+    ASSERT_TRUE(alsa.ready());
+    startHost("TAE", 600,
+              "ID_Mode=Activity\nQuiet_Time=10\nTX_Sense=Audio\nTX_Device=mic\nBusy_Sense=None\n"
+              "Sound_Device=tomic\n");
+    EXPECT_TRUE(staysUnkeyed(m_rig, 3)) << "identified an idle station";
+
+    // The operator talks for two seconds.
+    s_sink->startPlaying("mic", writeNoise(m_dir + "noise.raw", 30), 8000);
+    std::this_thread::sleep_for(2s);
+    s_sink->stopPlaying();
+    const auto ended = Clock::now();
+    // What the line hears from now on.
+    const std::string heardOnMic = m_dir + "mic.raw";
+    Process recorder({"parec", "-d", "mic.monitor", "--format=s16le", "--rate=" + std::to_string(kRate),
+                      "--channels=1", "--raw", "--latency-msec=10"},
+                     ".", heardOnMic);
+    ASSERT_TRUE(recordingHasBegun(heardOnMic)) << "the recorder did not start";
+    // The talk ends a hang (one second) after its audio, and the quiet time runs from there, on
+    // the count's whole seconds.
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 20)) << "no closing ID";
+    const double quiet = secondsSince(ended);
+    std::printf("closing ID %.2f s after the talk\n", quiet);
+    EXPECT_GT(quiet, 10.5) << "the closing ID came before the quiet time and the hang";
+    EXPECT_LT(quiet, 13.0);
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 10)) << "left keyed";
+    EXPECT_TRUE(staysUnkeyed(m_rig, 15)) << "identified again on its own ID heard on the line";
+    ::kill(recorder.pid(), SIGTERM);
+    recorder.wait(5);
+
+    // The line heard the ID, loud enough to count as talk had it been the operator's.
+    const std::vector<double> tones{700, 600, 1000}; // T, A, E
+    const auto idHeard = bursts(toneRuns(readSamples(heardOnMic), kRate, tones), 0.2);
+    ASSERT_EQ(idHeard.size(), 1u) << "the microphone line did not hear the ID: the test shows nothing";
+    std::string letters;
+    for (const ToneRun& run : idHeard[0])
+        letters += "TAE"[run.tone];
+    EXPECT_EQ(letters, "TAE");
+
+    const auto logged = tavrix::idlog::readNewestFirst(m_dir + "tavrix-id.log");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].reason, "closing");
+    EXPECT_EQ(logged[0].keying, "keyed");
 }
 
 } // namespace
