@@ -180,8 +180,10 @@ IdScheduler::Events IdScheduler::advance(TimePoint now)
     if (events.due) {
         // Seconds the late caller missed are not made up, but for one once the ID has played.
         m_secondOwed = m_nextTick <= now;
+        m_nextDeadline.reset();
         return events;
     }
+    m_nextDeadline = nextDeadline(now);
     const std::optional<int> left = secondsToNext(now);
     const std::optional<int> before = std::exchange(m_previousSecondsToGo, left);
     if (m_rules.warning && left && before && *before > *m_rules.warning && *left <= *m_rules.warning && *left > 0)
@@ -283,7 +285,29 @@ std::optional<IdScheduler::TimePoint> IdScheduler::nextWake() const
 {
     if (!m_on || m_playing)
         return std::nullopt;
-    return m_nextTick;
+    return m_nextDeadline ? std::min(m_nextTick, *m_nextDeadline) : m_nextTick;
+}
+
+std::optional<IdScheduler::TimePoint> IdScheduler::nextDeadline(TimePoint now) const
+{
+    std::optional<TimePoint> earliest;
+    const auto consider = [&](std::optional<TimePoint> when) {
+        if (when && *when > now && (!earliest || *when < *earliest))
+            earliest = when;
+    };
+    if (m_pending) {
+        consider(m_pending->notBefore);
+        if (m_pending->since)
+            consider(*m_pending->since + m_rules.politeWait);
+        consider(m_pending->deadline);
+    } else if (activity()) {
+        consider(closingAt());
+        if (const auto limit = deadline()) {
+            consider(*limit - std::min(m_rules.early, Seconds(intervalLength() / 2)));
+            consider(limit);
+        }
+    }
+    return earliest;
 }
 
 void IdScheduler::playing(TimePoint)

@@ -132,9 +132,9 @@ public:
     /// Brings everything up to `now`; call it at nextWake(), after each sense() and after each
     /// announcement's outcome.
     Events advance(TimePoint now);
-    /// When advance() has next something to do, at the latest; nothing while off or while an
-    /// announcement plays. The other deadlines fall between seconds of the count, and readings
-    /// of the station come more often still.
+    /// When advance() has next something to do: the count's next second, or sooner a deadline
+    /// of the communication as the last advance() saw it; nothing while off or while an
+    /// announcement plays.
     std::optional<TimePoint> nextWake() const;
 
     // Announcements, IDs and tests alike.
@@ -185,6 +185,8 @@ private:
     std::optional<TimePoint> deadline() const;
     /// When a closing ID is due if nothing changes.
     std::optional<TimePoint> closingAt() const;
+    /// The earliest deadline after `now` at which advance() may have something new to say.
+    std::optional<TimePoint> nextDeadline(TimePoint now) const;
     /// After any announcement: the own ID's echo, and the count's missed second.
     void afterAnnouncement(TimePoint now);
     /// An ID went out at `start`, or counts as gone out.
@@ -224,6 +226,7 @@ private:
     std::optional<Reason> m_underway; ///< an ID plays, for this reason
     bool m_underwayCountRestarted = false;
     std::optional<int> m_previousSecondsToGo;
+    std::optional<TimePoint> m_nextDeadline; ///< as the last advance() found it
 };
 
 /// Seconds since the last whole multiple of `interval` counted from the hour, for IDs that land

@@ -682,6 +682,29 @@ TEST(IdSchedulerActivity, SettingsChangedMidCommunicationLoseNothing)
     }
 }
 
+TEST(IdSchedulerActivity, SensesToldOnlyAsTheyChangeStillGiveTheIdOnTime)
+{
+    // A serial line or an audio input tells only of a change: the schedule wakes itself at the
+    // closing ID's time, between the count's seconds.
+    IdScheduler schedule;
+    schedule.setRules({.activity = true, .quietTime = 10s, .warning = {}}, true);
+    schedule.on(at(0));
+    schedule.sense(at(0.3), true, std::nullopt);
+    schedule.advance(at(0.3));
+    schedule.sense(at(2.3), false, std::nullopt);
+    schedule.advance(at(2.3));
+    std::optional<double> idAt;
+    for (int wakes = 0; wakes < 100 && !idAt; ++wakes) {
+        const auto wake = schedule.nextWake();
+        ASSERT_TRUE(wake);
+        const double t = std::chrono::duration<double>(*wake - kStart).count();
+        if (schedule.advance(*wake).due)
+            idAt = t;
+    }
+    ASSERT_TRUE(idAt);
+    EXPECT_NEAR(*idAt, 12.3, 0.001);
+}
+
 TEST(IdSchedulerActivity, AnIdThatFailedIsOwedUntilItGoesOut)
 {
     IdScheduler schedule;

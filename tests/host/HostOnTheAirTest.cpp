@@ -566,7 +566,7 @@ TEST_F(HostOnTheAir, TheOperatorsTalkOnTheMicrophoneLineGetsOneClosingIdThoughTh
     const double quiet = secondsSince(ended);
     std::printf("closing ID %.2f s after the talk\n", quiet);
     EXPECT_GT(quiet, 10.5) << "the closing ID came before the quiet time and the hang";
-    EXPECT_LT(quiet, 13.0);
+    EXPECT_LT(quiet, 12.5) << "the closing ID came late";
     ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 10)) << "left keyed";
     EXPECT_TRUE(staysUnkeyed(m_rig, 15)) << "identified again on its own ID heard on the line";
     ::kill(recorder.pid(), SIGTERM);
