@@ -36,7 +36,7 @@ using Sense = std::optional<bool>;
 ///     the transmission;
 ///   - once operator and channel have both been quiet the quiet time, a closing ID ends the
 ///     communication. An operator silent that long while the channel stays busy gets it at the
-///     deadline's first clear moment, or at the deadline.
+///     first clear moment of the early time, or at the deadline.
 ///   IDs come only while the operator has transmitted since the last one.
 /// - **Its own ID is never the operator, nor the other station.** After any announcement, a
 ///   reading of transmitting counts as the operator's only once not-transmitting has been read
