@@ -279,6 +279,7 @@ void StationIdentifier::finished(int number, const AnnouncementReport& report)
     } else {
         m_schedule.ended(m_now());
     }
+    hearAgain();
     tellOf(ended, report);
     // During the cycle the title and the tray say what went wrong, without a box over the
     // operator's work.
@@ -404,6 +405,17 @@ void StationIdentifier::stopAnnouncement()
     m_announcer.stop();
     m_stopped = std::exchange(m_current, {});
     m_schedule.ended(m_now());
+    hearAgain();
+}
+
+void StationIdentifier::hearAgain()
+{
+    // A line or an input tells only of its changes, some of them while the announcement played:
+    // the schedule hears what each said last. What the rig read before the announcement is
+    // stale: it counts as unknown until its next reading.
+    m_rigReading = {};
+    if (m_schedule.isOn())
+        senseNow();
 }
 
 void StationIdentifier::applyRules()

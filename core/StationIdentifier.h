@@ -148,6 +148,8 @@ private:
     void applyRules();
     /// Tells the schedule what the station's senses say now, and acts on it.
     void senseNow();
+    /// Once an announcement has ended: the senses as they are now.
+    void hearAgain();
     /// The rig is read: one of the two is sensed by it.
     bool readsRig() const;
     /// With identifications aligned to the clock, the count goes on from the time past the

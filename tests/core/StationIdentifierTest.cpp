@@ -362,6 +362,46 @@ TEST_F(StationIdentifierTest, WithoutARigTheOperatorAndTheChannelAreSensedOtherw
     EXPECT_EQ(mixed.nextIdentification(), "Next ID: idle, until the station transmits");
 }
 
+TEST_F(StationIdentifierTest, ALineOrAnInputIsHeardAgainAsSoonAsAnIdEnds)
+{
+    // A line or an input tells only of its changes, and the schedule does not listen while an ID
+    // plays. The SEND jack follows the closing ID and opens again before its end is reported:
+    // the operator's next transmission is his, and gets its own closing ID.
+    StationIdentifier& station = start("ID_Mode=Activity\nBeacon-Time=600\nQuiet_Time=10\nTX_Sense=Line\n"
+                                       "TX_Port=/dev/ttyUSB0\nBusy_Sense=None\n");
+    const auto transmits = [&](int seconds) {
+        station.sensed(StationIdentifier::Sensed::Transmitting, true, "");
+        ticks(seconds);
+        station.sensed(StationIdentifier::Sensed::Transmitting, false, "");
+    };
+    transmits(2);
+    ticks(10);
+    ASSERT_EQ(announcer.started.size(), 1u);
+    transmits(1); // the ID itself, on the line
+    station.finished(1, {});
+    ticks(5);
+    transmits(3);
+    ticks(10);
+    EXPECT_EQ(announcer.started.size(), 2u) << "the transmission after the ID was not the operator's";
+
+    // The receiver's audio, quiet all through an ID, turns loud as the other station answers
+    // right after it: that is the other station, and the next ID waits for it.
+    StationIdentifier& interval = start("Beacon-Time=30\nPolite_Wait=60\nBusy_Sense=Audio\nTX_Sense=None\n");
+    announcer.started.clear();
+    interval.sensed(StationIdentifier::Sensed::Busy, false, "");
+    ticks(30);
+    ASSERT_EQ(announcer.started.size(), 1u);
+    ticks(1);
+    interval.finished(1, {});
+    ticks(1);
+    interval.sensed(StationIdentifier::Sensed::Busy, true, "");
+    ticks(40);
+    EXPECT_EQ(announcer.started.size(), 1u) << "identified over the other station";
+    interval.sensed(StationIdentifier::Sensed::Busy, false, "");
+    ticks(1);
+    EXPECT_EQ(announcer.started.size(), 2u) << "once the channel is clear";
+}
+
 TEST_F(StationIdentifierTest, AddingARigMakesItTheSenseUnlessAnotherIsStored)
 {
     StationIdentifier& station = start("ID_Mode=Activity\n");
