@@ -27,6 +27,7 @@
 #include "sensing/CaptureLevel.h"
 #include "sensing/SerialLineWatch.h"
 #include "tests/support/AlsaTestDevice.h"
+#include "tests/support/FakeSerialPort.h"
 #include "tests/support/Files.h"
 #include "tests/support/PulseNullSink.h"
 
@@ -46,7 +47,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <pty.h>
 #include <random>
 #include <string>
 #include <sys/ioctl.h>
@@ -440,23 +440,18 @@ int runLines(int rounds)
         return 1;
     }
     const std::string inputs = folder + "inputs";
-    const auto setInputs = [&](const std::string& words) {
-        tavrix::test::writeFile(inputs + ".new", words);
-        return std::rename((inputs + ".new").c_str(), inputs.c_str()) == 0;
-    };
+    const auto setInputs = [&](const std::string& words) { return tavrix::test::setModemInputLines(inputs, words); };
     // Set before any watch runs: its thread reads it.
     ::setenv("TAVRIX_MODEM_LINES_INPUT", inputs.c_str(), 1);
     setInputs("");
 
-    char name[256] = {};
-    int controller = -1;
-    int terminal = -1;
-    if (::openpty(&controller, &terminal, name, nullptr, nullptr) != 0) {
+    const tavrix::test::FakeSerialPort port;
+    if (port.name().empty()) {
         std::printf("line release: no pseudo-terminal\n");
         return 1;
     }
-    ::close(terminal);
-    const int own = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const std::string& name = port.name();
+    const int own = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     int lines = 0;
     if (own < 0 || ::ioctl(own, TIOCMGET, &lines) != 0) {
         std::printf("line release: a pty's lines cannot be read: run under LD_PRELOAD=%s\n",
@@ -516,7 +511,6 @@ int runLines(int rounds)
         ratios.push_back(watched.back() / std::max(read.back(), 1e-6));
     }
     ::close(own);
-    ::close(controller);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 

@@ -5,6 +5,7 @@
 
 #include "radio/RigCatalog.h"
 #include "tests/support/DummyRig.h"
+#include "tests/support/FakeSerialPort.h"
 #include "tests/support/GuardProcesses.h"
 #include "tests/support/RigProxy.h"
 
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <pty.h>
 #include <spawn.h>
 #include <sstream>
 #include <strings.h>
@@ -31,6 +31,7 @@ using tavrix::PttMethod;
 using tavrix::TransmitterSettings;
 using tavrix::test::catThrough;
 using tavrix::test::DummyRig;
+using tavrix::test::FakeSerialPort;
 using tavrix::test::RigProxy;
 
 namespace {
@@ -467,36 +468,6 @@ std::pair<int, std::string> keyLineUnderPreload(const std::vector<std::string>& 
     std::string text((std::istreambuf_iterator<char>(errorFile)), std::istreambuf_iterator<char>());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
 }
-
-/// A pseudo-terminal standing in for a serial port: a program opens it by name(), and the other
-/// side stays open for as long as this lives.
-class FakeSerialPort
-{
-public:
-    FakeSerialPort()
-    {
-        char name[256] = {};
-        int terminal = -1;
-        if (::openpty(&m_controller, &terminal, name, nullptr, nullptr) != 0)
-            return;
-        ::close(terminal); // opened afresh by the program, as a serial port would be
-        m_name = name;
-    }
-    ~FakeSerialPort()
-    {
-        if (m_controller >= 0)
-            ::close(m_controller);
-    }
-    FakeSerialPort(const FakeSerialPort&) = delete;
-    FakeSerialPort& operator=(const FakeSerialPort&) = delete;
-
-    /// Empty when no pseudo-terminal could be had.
-    const std::string& name() const { return m_name; }
-
-private:
-    int m_controller = -1;
-    std::string m_name;
-};
 
 } // namespace
 

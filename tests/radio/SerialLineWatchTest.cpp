@@ -4,6 +4,7 @@
 // LD_PRELOAD), and sets their input lines through the file that TAVRIX_MODEM_LINES_INPUT names.
 #include "sensing/SerialLineWatch.h"
 
+#include "tests/support/FakeSerialPort.h"
 #include "tests/support/Files.h"
 
 #include <chrono>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -25,6 +25,7 @@
 
 using tavrix::ModemLine;
 using tavrix::SerialLineWatch;
+using tavrix::test::FakeSerialPort;
 using namespace std::chrono_literals;
 
 namespace {
@@ -86,36 +87,6 @@ private:
     bool m_onCallersThread = false;
 };
 
-/// A pseudo-terminal standing in for a serial port: the watch opens it by name(), and it is
-/// there for as long as this lives. Going, it hangs up, as an unplugged adapter's port does.
-class FakePort
-{
-public:
-    FakePort()
-    {
-        char name[256] = {};
-        int terminal = -1;
-        if (::openpty(&m_controller, &terminal, name, nullptr, nullptr) != 0)
-            return;
-        ::close(terminal);
-        m_name = name;
-    }
-    ~FakePort()
-    {
-        if (m_controller >= 0)
-            ::close(m_controller);
-    }
-    FakePort(const FakePort&) = delete;
-    FakePort& operator=(const FakePort&) = delete;
-
-    /// Empty when no pseudo-terminal could be had.
-    const std::string& name() const { return m_name; }
-
-private:
-    int m_controller = -1;
-    std::string m_name;
-};
-
 class SerialLineWatchTest : public ::testing::Test
 {
 protected:
@@ -127,7 +98,7 @@ protected:
         ::setenv("TAVRIX_MODEM_LINES_INPUT", (m_folder + "inputs").c_str(), 1);
         setInputs("");
 
-        FakePort port;
+        FakeSerialPort port;
         ASSERT_FALSE(port.name().empty()) << "no pseudo-terminal";
         const int fd = ::open(port.name().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         int lines = 0;
@@ -148,9 +119,7 @@ protected:
     /// What the far end puts on the input lines, such as "CTS=1 CD=1"; the others are off.
     void setInputs(const std::string& words)
     {
-        const std::string path = m_folder + "inputs";
-        tavrix::test::writeFile(path + ".new", words);
-        ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+        ASSERT_TRUE(tavrix::test::setModemInputLines(m_folder + "inputs", words));
     }
 
     /// Points the link `path` at `target`, in one step.
@@ -179,7 +148,7 @@ TEST_F(SerialLineWatchTest, theChosenLineTurningOnAndOffIsReportedEachWay)
                           Row{ModemLine::Cd, false, "CD=1", "CTS=1 DSR=1"},
                           Row{ModemLine::Cts, true, "CTS=1", "DSR=1 CD=1"}}) {
         SCOPED_TRACE(std::string(tavrix::modemLineWord(row.line)) + (row.invert ? " inverted" : ""));
-        FakePort port;
+        FakeSerialPort port;
         ASSERT_FALSE(port.name().empty());
         setInputs(row.others);
         Reports reports;
@@ -207,7 +176,7 @@ TEST_F(SerialLineWatchTest, bouncesShorterThanTheDebounceAreNotReported)
     };
     for (const Row row : {Row{"", "CTS=1", false}, Row{"CTS=1", "", true}}) {
         SCOPED_TRACE(row.state ? "a line that is on" : "a line that is off");
-        FakePort port;
+        FakeSerialPort port;
         ASSERT_FALSE(port.name().empty());
         setInputs(row.rest);
         Reports reports;
@@ -263,7 +232,7 @@ TEST_F(SerialLineWatchTest, anUnpluggedPortIsUnknownAndReadAgainOncePluggedBackI
 {
     // A link, as udev gives an adapter a lasting name, to a port that goes and another that comes.
     const std::string port = m_folder + "ttyUSB0";
-    auto unplugged = std::make_unique<FakePort>();
+    auto unplugged = std::make_unique<FakeSerialPort>();
     ASSERT_FALSE(unplugged->name().empty());
     pointLink(port, unplugged->name());
     setInputs("CTS=1");
@@ -279,7 +248,7 @@ TEST_F(SerialLineWatchTest, anUnpluggedPortIsUnknownAndReadAgainOncePluggedBackI
     // Tried afresh while it is away, and read again once it is back.
     const auto retry = SerialLineWatch::kRetryInterval + 1s;
     ASSERT_TRUE(reports.waitForCount(3, retry)) << "the port was not tried again";
-    FakePort pluggedIn;
+    FakeSerialPort pluggedIn;
     ASSERT_FALSE(pluggedIn.name().empty());
     pointLink(port, pluggedIn.name());
     ASSERT_TRUE(reports.waitForCount(4, retry)) << "the port back was not read";
