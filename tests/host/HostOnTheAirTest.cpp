@@ -7,11 +7,13 @@
 #include "core/Samples.h"
 #include "tests/support/AlsaTestDevice.h"
 #include "tests/support/DummyRig.h"
+#include "tests/support/FakeSerialPort.h"
 #include "tests/support/Files.h"
 #include "tests/support/GuardProcesses.h"
 #include "tests/support/KeyingTiming.h"
 #include "tests/support/PulseNullSink.h"
 #include "tests/support/RigProxy.h"
+#include "tests/support/ScopedChanges.h"
 #include "tests/support/ToneAnalysis.h"
 #include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
@@ -461,6 +463,109 @@ TEST_F(HostOnTheAir, AnOverThatStraddlesTheIntervalIsIdentifiedInItsBreak)
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged[1].reason, "interval");
     EXPECT_EQ(logged[1].channel, "clear");
+}
+
+/// A rig's SEND jack wired to CTS of a serial port (a pty here, whose lines the preloaded library
+/// answers from `lines`): closed while the operator talks and while the rig transmits, the
+/// host's own IDs included. Reads the rig from a thread of its own, the only one to use it.
+class SendJack
+{
+public:
+    SendJack(DummyRig& rig, std::string lines) : m_rig(rig), m_lines(std::move(lines))
+    {
+        setModemInputLines(m_lines, "CTS=0");
+        m_thread = std::thread([this] { run(); });
+    }
+    ~SendJack()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    SendJack(const SendJack&) = delete;
+    SendJack& operator=(const SendJack&) = delete;
+
+    void operatorTalks(bool on) { m_talks = on; }
+    /// When the rig was keyed, each time.
+    std::vector<Clock::time_point> keyings() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_keyings;
+    }
+    bool keyed() const { return m_keyed; }
+    /// How many times the jack closed for an ID: what the host must not take for the operator.
+    int echoes() const { return m_echoes; }
+
+private:
+    void run()
+    {
+        bool closed = false;
+        while (!m_done) {
+            const bool keyed = m_rig.isKeyed() == true;
+            if (keyed && !m_keyed) {
+                const std::lock_guard lock(m_mutex);
+                m_keyings.push_back(Clock::now());
+            }
+            m_keyed = keyed;
+            const bool closing = m_talks || keyed;
+            if (closing != closed) {
+                closed = closing;
+                setModemInputLines(m_lines, closed ? "CTS=1" : "CTS=0");
+                if (closed && !m_talks)
+                    ++m_echoes;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    DummyRig& m_rig;
+    const std::string m_lines;
+    std::atomic<bool> m_talks{false};
+    std::atomic<bool> m_keyed{false};
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_echoes{0};
+    mutable std::mutex m_mutex;
+    std::vector<Clock::time_point> m_keyings;
+    std::thread m_thread;
+};
+
+TEST_F(HostOnTheAir, TheOperatorsTransmissionOnTheSendLineGetsOneClosingIdThoughTheLineFollowsTheId)
+{
+    FakeSerialPort port;
+    ASSERT_FALSE(port.name().empty()) << "no pseudo-terminal";
+    SendJack jack(m_rig, m_dir + "lines");
+    {
+        // Only the host runs under the library (and its guard, which touches no serial port).
+        std::string asanOptions = "verify_asan_link_order=0"; // the preload comes before the sanitiser
+        if (const char* more = std::getenv("ASAN_OPTIONS"))
+            asanOptions = std::string(more) + ":" + asanOptions;
+        const ScopedVariable preload("LD_PRELOAD", TAVRIX_MODEM_LINES_PRELOAD);
+        const ScopedVariable asan("ASAN_OPTIONS", asanOptions);
+        const ScopedVariable inputs("TAVRIX_MODEM_LINES_INPUT", m_dir + "lines");
+        startHost("TAE", 600,
+                  "ID_Mode=Activity\nQuiet_Time=10\nTX_Sense=Line\nTX_Port=" + port.name() +
+                      "\nTX_Line=CTS\nBusy_Sense=None\n");
+    }
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(jack.keyings().empty()) << "identified an idle station";
+
+    jack.operatorTalks(true);
+    std::this_thread::sleep_for(2s);
+    jack.operatorTalks(false);
+    const auto ended = Clock::now();
+    ASSERT_TRUE(waitFor([&] { return !jack.keyings().empty(); }, 20)) << "no closing ID";
+    const double quiet = std::chrono::duration<double>(jack.keyings()[0] - ended).count();
+    std::printf("closing ID %.2f s after the line's release\n", quiet);
+    EXPECT_GT(quiet, 9.8) << "the closing ID came before the quiet time";
+    EXPECT_LT(quiet, 12.0) << "the closing ID came late";
+    ASSERT_TRUE(waitFor([&] { return !jack.keyed(); }, 10)) << "left keyed";
+    std::this_thread::sleep_for(15s);
+    EXPECT_GE(jack.echoes(), 1) << "the line never followed the ID: the test shows nothing";
+    EXPECT_EQ(jack.keyings().size(), 1u) << "identified again on its own ID seen on the line";
+
+    const auto logged = tavrix::idlog::readNewestFirst(m_dir + "tavrix-id.log");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].reason, "closing");
+    EXPECT_EQ(logged[0].keying, "keyed");
 }
 
 TEST_F(HostOnTheAir, MorseMadeAtTwelveWordsAMinuteSoundsAsTimedOnTheAir)
