@@ -65,4 +65,19 @@ ScreenPoint placeOnScreens(ScreenPoint stored, int width, int height, std::span<
             clampInto(stored.y, height, nearest->y, nearest->height)};
 }
 
+ScreenPoint placeOverOwner(ScreenRect owner, int width, int height, FrameMargins frame, ScreenRect available)
+{
+    const int outerWidth = std::max(width, 0) + frame.left + frame.right;
+    const int outerHeight = std::max(height, 0) + frame.top + frame.bottom;
+    const std::int64_t centredX = owner.x + (std::int64_t(owner.width) - outerWidth) / 2;
+    const std::int64_t centredY = owner.y + (std::int64_t(owner.height) - outerHeight) / 2;
+    const auto within = [](std::int64_t position, int length, int start, int extent) {
+        return clampInto(static_cast<int>(std::clamp<std::int64_t>(position, std::numeric_limits<int>::min(),
+                                                                    std::numeric_limits<int>::max())),
+                         length, start, extent);
+    };
+    return {within(centredX, outerWidth, available.x, available.width) + frame.left,
+            within(centredY, outerHeight, available.y, available.height) + frame.top};
+}
+
 } // namespace tavrix

@@ -27,4 +27,19 @@ struct ScreenRect
 /// Without any screen known the stored place stands.
 ScreenPoint placeOnScreens(ScreenPoint stored, int width, int height, std::span<const ScreenRect> screens);
 
+/// The thickness of a window manager's frame on each side of a window.
+struct FrameMargins
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+/// Where the inside of a dialog of `width` x `height` goes (its top-left corner, without the
+/// frame): its frame centred over its owner's frame `owner`, and the whole frame on `available`
+/// (the screen less its panels) where it fits. A frame taller or wider than that shows its title
+/// bar and left edge, so that the operator can still take hold of it.
+ScreenPoint placeOverOwner(ScreenRect owner, int width, int height, FrameMargins frame, ScreenRect available);
+
 } // namespace tavrix

@@ -465,6 +465,7 @@ void HostWindow::chooseSensing()
     m_senses->watch(m_station.sensing(), false);
     StationSensingDialog dialog(m_station.sensing(), m_station.keying().readsRig(), std::move(devices),
                                 StationSenses::probes(), this);
+    ui::placeOverOwner(&dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted)
         m_station.chooseSensing(dialog.settings());

@@ -111,6 +111,34 @@ TEST(ScreenPlacement, OnAScreenStaysOffEveryScreenComesBack)
     EXPECT_EQ(placeOnScreens({5000, 5000}, 2000, 2000, leftOnly), (ScreenPoint{0, 0}));
 }
 
+TEST(ScreenPlacement, ADialogOverItsOwnerKeepsItsTitleBarOnTheScreen)
+{
+    // A 1024 x 768 screen with a 24-pixel panel at the top; frames with a 20-pixel title bar.
+    const ScreenRect available{0, 24, 1024, 744};
+    const FrameMargins frame{1, 20, 1, 1};
+    const struct
+    {
+        const char* name;
+        ScreenRect owner; ///< its frame
+        int width, height;
+        ScreenPoint expected; ///< the dialog's inside
+    } rows[] = {
+        {"centred over the owner", {300, 300, 292, 137}, 200, 100, {345 + 1, 308 + 20}},
+        {"an owner at the top: the title bar under the panel", {100, 24, 292, 137}, 388, 468, {51 + 1, 24 + 20}},
+        {"an owner at the bottom: the dialog above the screen's end", {100, 700, 292, 137}, 388, 468,
+         {51 + 1, 768 - 1 - 468}},
+        {"an owner at the right edge", {900, 300, 292, 137}, 388, 100, {1024 - 1 - 388, 308 + 20}},
+        {"taller than the screen: its title bar at the top", {100, 300, 292, 137}, 388, 900, {51 + 1, 24 + 20}},
+        {"wider than the screen: its left edge shows", {100, 300, 292, 137}, 1500, 100, {0 + 1, 308 + 20}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(placeOverOwner(row.owner, row.width, row.height, frame, available), row.expected);
+    }
+    // Without a frame known, the inside itself stays on the screen.
+    EXPECT_EQ(placeOverOwner({100, 0, 292, 137}, 388, 468, {}, available), (ScreenPoint{52, 24}));
+}
+
 TEST(InstanceLock, OneHolderAtATime)
 {
     const std::string dir = test::makeTempFolder("tavrix-lock");
