@@ -5,6 +5,7 @@
 #include "core/CallSign.h"
 #include "core/ExecutableDirectory.h"
 #include "core/PresenceMarker.h"
+#include "core/TextCase.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,45 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TEST(CallSign, FourToSixCharactersWithADigit)
+TEST(CallSign, ThreeToTenLettersAndDigitsWithOneOfEach)
 {
     const struct
     {
         const char* text;
-        bool valid;
+        std::optional<std::string> call; ///< as stored; nothing when refused
     } rows[] = {
-        {"Q1XY", true},     {"q1xy", true},    {"K2ABCD", true},  {"A1 B", true},   {"1234", true},
-        {"Q1X", false},     {"Q1XYZAB", false}, {"ABCD", false},  {"", false},      {" Q1XYZ ", false}, {" Q1XY ", true},
-        {"Q1\xc3\x85X", true}, // four characters, five bytes
-        {"\xc3\x85\xc3\x85\xc3\x85", false},
+        // Every call sign of four to six characters, as before, in either case.
+        {"Q1XY", "Q1XY"},
+        {"q1xy", "Q1XY"},
+        {"K2ABCD", "K2ABCD"},
+        {"2E0ABC", "2E0ABC"},
+        // A 1x1 special-event call, and the long special calls.
+        {"K1A", "K1A"},
+        {"DL60RRDXA", "DL60RRDXA"},
+        {"OZ24QUEEN", "OZ24QUEEN"},
+        {"8J49JARL", "8J49JARL"},
+        {"ab12cd34ef", "AB12CD34EF"},
+        // Blanks around the call are not part of it.
+        {" Q1XY ", "Q1XY"},
+        {"\tk1a", "K1A"},
+        // Too short or too long, no digit, no letter.
+        {"Q1", std::nullopt},
+        {"AB12CD34EFG", std::nullopt},
+        {"ABCD", std::nullopt},
+        {"1234", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        // Only letters and digits: a designator has its own place.
+        {"A1 B", std::nullopt},
+        {"Q1XY/P", std::nullopt},
+        {"DL/Q1XY", std::nullopt},
+        {"Q1-XY", std::nullopt},
+        {"Q1\xc3\x85X", std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(tavrix::checkCall(row.text), row.valid);
+        EXPECT_EQ(tavrix::enteredCall(row.text), row.call);
+        EXPECT_EQ(tavrix::checkCall(row.text), row.call && *row.call == tavrix::toUpperAscii(row.text));
     }
 }
 

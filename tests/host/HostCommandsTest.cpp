@@ -137,6 +137,8 @@ void HostCommandsTest::changeCallsignConfirmsOnlyAChange_data()
     QTest::newRow("new one saved in upper case") << "q2xyz" << true << int(Answer::Yes) << "Q2XYZ";
     QTest::newRow("same letters in lower case ask too") << "q1abc" << true << int(Answer::Yes) << "Q1ABC";
     QTest::newRow("declined") << "K9ZZ" << true << int(Answer::No) << "Q1ABC";
+    QTest::newRow("a special-event call") << "K1A" << true << int(Answer::Yes) << "K1A";
+    QTest::newRow("a long special call") << "dl60rrdxa" << true << int(Answer::Yes) << "DL60RRDXA";
 }
 
 void HostCommandsTest::changeCallsignConfirmsOnlyAChange()
@@ -169,7 +171,7 @@ void HostCommandsTest::changeCallsignConfirmsOnlyAChange()
 void HostCommandsTest::changeCallsignCanBeCancelledWhenNotValid()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n");
-    m_boxes->type(QStringLiteral("Q1X"));
+    m_boxes->type(QStringLiteral("Q1"));
     m_boxes->cancelInput();
     action(host, "callSignAction")->trigger();
     QCOMPARE(m_boxes->shown().size(), 2);

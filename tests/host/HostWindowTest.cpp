@@ -161,18 +161,18 @@ void HostWindowTest::firstStartAsksForTheCallSign()
 void HostWindowTest::invalidCallSignsComeBackUntilOneFits()
 {
     tavrix::HostWindow& host = makeHost("");
-    for (const char* entry : {"Q1X", "Q1XYZAB", "ABCD", "A1 B"})
+    for (const char* entry : {"Q1", "DL60RRDXA12", "ABCD", "A1 B", " k1a "})
         m_boxes->type(QString::fromLatin1(entry));
     QVERIFY(host.startUp());
     const QList<Shown>& shown = m_boxes->shown();
-    QCOMPARE(shown.size(), 5);
-    const char* defaults[] = {"Q1X", "Q1XYZAB", "ABCD"};
-    for (int i = 0; i < 3; ++i) {
+    QCOMPARE(shown.size(), 6);
+    const char* defaults[] = {"Q1", "DL60RRDXA12", "ABCD", "A1 B"};
+    for (int i = 0; i < 4; ++i) {
         QCOMPARE(shown[2 + i].title, QStringLiteral("Callsign Not Valid."));
         QCOMPARE(shown[2 + i].defaultText, QString::fromLatin1(defaults[i]));
     }
-    QCOMPARE(host.callSign(), std::string("A1 B"));
-    QCOMPARE(shownCallSign(host), QStringLiteral("A1 B"));
+    QCOMPARE(host.callSign(), std::string("K1A"));
+    QCOMPARE(shownCallSign(host), QStringLiteral("K1A"));
 }
 
 void HostWindowTest::firstStartCanBeAbandoned_data()
@@ -184,7 +184,7 @@ void HostWindowTest::firstStartCanBeAbandoned_data()
     QTest::newRow("Cancel on the welcome") << true << QStringList{} << 1;
     QTest::newRow("nothing entered") << false << QStringList{""} << 3;
     QTest::newRow("Cancel on the call-sign box") << false << QStringList{"<Cancel>"} << 2;
-    QTest::newRow("Cancel once told it is not valid") << false << QStringList{"Q1X", "<Cancel>"} << 3;
+    QTest::newRow("Cancel once told it is not valid") << false << QStringList{"Q1", "<Cancel>"} << 3;
 }
 
 void HostWindowTest::firstStartCanBeAbandoned()
