@@ -227,7 +227,7 @@ bool StationIdentifier::sensed(Sensed what, Sense value, const std::string& prob
     return changed;
 }
 
-void StationIdentifier::senseNow()
+void StationIdentifier::tellSenses()
 {
     // What could not be told is unknown: it holds nothing back and ends no transmission.
     const auto from = [](const SenseSettings& sense, const Sense& rig, const Sense& other) -> Sense {
@@ -244,6 +244,11 @@ void StationIdentifier::senseNow()
     };
     m_schedule.sense(m_now(), from(m_sensing.transmit, m_rigReading.transmitting, m_lineOrAudioTransmitting),
                      from(m_sensing.busy, m_rigReading.channelBusy, m_lineOrAudioBusy));
+}
+
+void StationIdentifier::senseNow()
+{
+    tellSenses();
     wake();
 }
 
@@ -412,10 +417,10 @@ void StationIdentifier::hearAgain()
 {
     // A line or an input tells only of its changes, some of them while the announcement played:
     // the schedule hears what each said last. What the rig read before the announcement is
-    // stale: it counts as unknown until its next reading.
+    // stale: it counts as unknown until its next reading. The caller wakes the schedule.
     m_rigReading = {};
     if (m_schedule.isOn())
-        senseNow();
+        tellSenses();
 }
 
 void StationIdentifier::applyRules()

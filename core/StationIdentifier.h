@@ -146,9 +146,11 @@ private:
     /// Gives the schedule the rules as the settings are now (what is pending goes on), and tells
     /// the announcer which rig to read while the ID is on.
     void applyRules();
-    /// Tells the schedule what the station's senses say now, and acts on it.
+    /// Tells the schedule what the station's senses say now.
+    void tellSenses();
+    /// That, and acts on it.
     void senseNow();
-    /// Once an announcement has ended: the senses as they are now.
+    /// Once an announcement has ended: tells the schedule the senses as they are now.
     void hearAgain();
     /// The rig is read: one of the two is sensed by it.
     bool readsRig() const;
