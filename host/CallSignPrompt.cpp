@@ -2,6 +2,7 @@
 #include "CallSignPrompt.h"
 
 #include "core/CallSign.h"
+#include "core/TextCase.h"
 #include "suite/Dialogs.h"
 
 namespace tavrix::callsignprompt {
@@ -18,18 +19,17 @@ QString prompt()
     return QString::fromUtf8(kPrompt);
 }
 
-/// Asks again until the entry is a valid call sign: the entry as typed, without the blanks
-/// around it; nothing once the operator cancels.
+/// Asks again until the entry is a valid call sign; nothing once the operator cancels.
 std::optional<QString> untilValid(QWidget* parent, QString entry)
 {
-    while (!enteredCall(entry.toStdString())) {
+    while (!checkCall(entry.toStdString())) {
         const auto again =
             ui::dialogs().inputBox(parent, QStringLiteral("Callsign Not Valid."), prompt(), entry);
         if (!again)
             return std::nullopt;
         entry = *again;
     }
-    return entry.trimmed();
+    return entry;
 }
 
 } // namespace
@@ -51,7 +51,7 @@ std::optional<std::string> askFirst()
     const auto valid = untilValid(nullptr, *entry);
     if (!valid)
         return std::nullopt;
-    return enteredCall(valid->toStdString());
+    return toUpperAscii(valid->toStdString());
 }
 
 std::optional<std::string> askChange(QWidget* parent, const std::string& stored, const QString& shown)
@@ -70,7 +70,7 @@ std::optional<std::string> askChange(QWidget* parent, const std::string& stored,
     if (boxes.message(parent, ui::MessageKind::Confirm, question, ui::MessageButtons::YesNo) !=
         ui::Answer::Yes)
         return std::nullopt;
-    return enteredCall(valid->toStdString());
+    return toUpperAscii(valid->toStdString());
 }
 
 } // namespace tavrix::callsignprompt

@@ -161,18 +161,18 @@ void HostWindowTest::firstStartAsksForTheCallSign()
 void HostWindowTest::invalidCallSignsComeBackUntilOneFits()
 {
     tavrix::HostWindow& host = makeHost("");
-    for (const char* entry : {"Q1", "DL60RRDXA12", "ABCD", "A1 B", " k1a "})
+    for (const char* entry : {"Q1", "DL60RRDXA12", "ABCD", "dl60rrdxa"})
         m_boxes->type(QString::fromLatin1(entry));
     QVERIFY(host.startUp());
     const QList<Shown>& shown = m_boxes->shown();
-    QCOMPARE(shown.size(), 6);
-    const char* defaults[] = {"Q1", "DL60RRDXA12", "ABCD", "A1 B"};
-    for (int i = 0; i < 4; ++i) {
+    QCOMPARE(shown.size(), 5);
+    const char* defaults[] = {"Q1", "DL60RRDXA12", "ABCD"};
+    for (int i = 0; i < 3; ++i) {
         QCOMPARE(shown[2 + i].title, QStringLiteral("Callsign Not Valid."));
         QCOMPARE(shown[2 + i].defaultText, QString::fromLatin1(defaults[i]));
     }
-    QCOMPARE(host.callSign(), std::string("K1A"));
-    QCOMPARE(shownCallSign(host), QStringLiteral("K1A"));
+    QCOMPARE(host.callSign(), std::string("DL60RRDXA"));
+    QCOMPARE(shownCallSign(host), QStringLiteral("DL60RRDXA"));
 }
 
 void HostWindowTest::firstStartCanBeAbandoned_data()
