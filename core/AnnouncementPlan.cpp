@@ -41,6 +41,35 @@ std::vector<std::string> announcementFiles(SoundType type, std::string_view call
     return files;
 }
 
+std::vector<std::string> designatorFiles(SoundType type, std::string_view designator,
+                                         std::string_view executableDirectory)
+{
+    if (type == SoundType::File || designator.empty())
+        return {};
+    const std::string folder = std::string(executableDirectory) + (type == SoundType::Voice ? "wav_v/" : "wav_c/");
+    if (type == SoundType::Voice) {
+        static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+            {"/P", "Portable"}, {"/M", "Mobile"}, {"/MM", "MaritimeMobile"}, {"/AM", "AeronauticalMobile"}};
+        for (const auto& [suffix, word] : kWords)
+            if (equalsIgnoringAsciiCase(designator, suffix))
+                return {folder + std::string(word) + "V.wav"};
+    }
+    const std::string slash = folder + (type == SoundType::Voice ? "StrokeV.wav" : "SlashC.wav");
+    std::vector<std::string> files;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < designator.size(); ++i) {
+        if (designator[i] != '/')
+            continue;
+        const auto letters = announcementFiles(type, designator.substr(from, i - from), executableDirectory, {});
+        files.insert(files.end(), letters.begin(), letters.end());
+        files.push_back(slash);
+        from = i + 1;
+    }
+    const auto letters = announcementFiles(type, designator.substr(from), executableDirectory, {});
+    files.insert(files.end(), letters.begin(), letters.end());
+    return files;
+}
+
 std::string findIgnoringCase(const std::string& path)
 {
     namespace fs = std::filesystem;

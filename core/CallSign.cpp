@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CallSign.h"
 
+#include "TextCase.h"
+
 #include <algorithm>
 
 namespace tavrix {
@@ -30,6 +32,26 @@ bool fourToSixWithADigit(std::string_view text)
 bool checkCall(std::string_view text)
 {
     return lettersAndDigits(text) || fourToSixWithADigit(text);
+}
+
+std::optional<std::string> enteredDesignator(std::string_view text, DesignatorPlace place)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty())
+        return std::string();
+    if (place == DesignatorPlace::Prefix && text.back() == '/')
+        text.remove_suffix(1);
+    else if (place == DesignatorPlace::Suffix && text.front() == '/')
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 6 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return isLetter(c) || isDigit(c); }))
+        return std::nullopt;
+    const std::string upper = toUpperAscii(text);
+    return place == DesignatorPlace::Prefix ? upper + "/" : "/" + upper;
 }
 
 } // namespace tavrix

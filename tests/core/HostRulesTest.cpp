@@ -54,6 +54,44 @@ TEST(CallSign, ThreeToTenLettersAndDigitsWithOneOfEachOrWhatTheFirstRuleTook)
     }
 }
 
+TEST(CallSign, DesignatorsBeforeAndAfterTheCall)
+{
+    using tavrix::DesignatorPlace;
+    const struct
+    {
+        const char* text;
+        DesignatorPlace place;
+        std::optional<std::string> stored;
+    } rows[] = {
+        {"DL/", DesignatorPlace::Prefix, "DL/"},
+        {"dl", DesignatorPlace::Prefix, "DL/"},
+        {" VP2E/ ", DesignatorPlace::Prefix, "VP2E/"},
+        {"/P", DesignatorPlace::Suffix, "/P"},
+        {"p", DesignatorPlace::Suffix, "/P"},
+        {"/mm", DesignatorPlace::Suffix, "/MM"},
+        {"/QRP", DesignatorPlace::Suffix, "/QRP"},
+        {"/4", DesignatorPlace::Suffix, "/4"},
+        {"", DesignatorPlace::Suffix, ""},
+        {"  ", DesignatorPlace::Prefix, ""},
+        // The "/" joins it to the call: on the call's side only, and once.
+        {"/DL", DesignatorPlace::Prefix, std::nullopt},
+        {"P/", DesignatorPlace::Suffix, std::nullopt},
+        {"D/L", DesignatorPlace::Prefix, std::nullopt},
+        {"//P", DesignatorPlace::Suffix, std::nullopt},
+        {"/", DesignatorPlace::Suffix, std::nullopt},
+        // Letters and digits only, at most six.
+        {"/P M", DesignatorPlace::Suffix, std::nullopt},
+        {"/P.", DesignatorPlace::Suffix, std::nullopt},
+        {"../", DesignatorPlace::Prefix, std::nullopt},
+        {"/ABCDEFG", DesignatorPlace::Suffix, std::nullopt},
+        {"/ABCDEF", DesignatorPlace::Suffix, "/ABCDEF"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(tavrix::enteredDesignator(row.text, row.place), row.stored);
+    }
+}
+
 TEST(AnnouncementPlan, OneSoundPerCharacterInOrder)
 {
     using tavrix::SoundType;
@@ -68,6 +106,38 @@ TEST(AnnouncementPlan, OneSoundPerCharacterInOrder)
     // alert, one each, and never form a path.
     EXPECT_EQ(tavrix::announcementFiles(SoundType::Voice, "A/ \xc3\x85" "1", "/t/", ""),
               (std::vector<std::string>{"/t/wav_v/AV.wav", "", "", "", "/t/wav_v/1V.wav"}));
+}
+
+TEST(AnnouncementPlan, DesignatorsAreSpokenAndKeyedWithTheirStroke)
+{
+    using tavrix::SoundType;
+    const struct
+    {
+        const char* designator;
+        SoundType type;
+        std::vector<std::string> files; ///< in the folder /t/wav_v/ or /t/wav_c/
+    } rows[] = {
+        {"DL/", SoundType::Voice, {"DV.wav", "LV.wav", "StrokeV.wav"}},
+        {"DL/", SoundType::Cw, {"DC.wav", "LC.wav", "SlashC.wav"}},
+        {"/P", SoundType::Voice, {"PortableV.wav"}},
+        {"/p", SoundType::Voice, {"PortableV.wav"}},
+        {"/M", SoundType::Voice, {"MobileV.wav"}},
+        {"/MM", SoundType::Voice, {"MaritimeMobileV.wav"}},
+        {"/AM", SoundType::Voice, {"AeronauticalMobileV.wav"}},
+        {"/P", SoundType::Cw, {"SlashC.wav", "PC.wav"}},
+        {"/MM", SoundType::Cw, {"SlashC.wav", "MC.wav", "MC.wav"}},
+        {"/QRP", SoundType::Voice, {"StrokeV.wav", "QV.wav", "RV.wav", "PV.wav"}},
+        {"/4", SoundType::Voice, {"StrokeV.wav", "4V.wav"}},
+        {"", SoundType::Voice, {}},
+        {"/P", SoundType::File, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.designator);
+        std::vector<std::string> expected;
+        for (const std::string& file : row.files)
+            expected.push_back(std::string(row.type == SoundType::Voice ? "/t/wav_v/" : "/t/wav_c/") + file);
+        EXPECT_EQ(tavrix::designatorFiles(row.type, row.designator, "/t/"), expected);
+    }
 }
 
 TEST(AnnouncementPlan, LetterSoundsAreFoundWhateverTheCase)
