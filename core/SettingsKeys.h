@@ -87,6 +87,9 @@ inline constexpr IntegerKey PoliteWait{"Polite_Wait", Owner::Host, 30};
 inline constexpr TextKey IdAlign{"ID_Align", Owner::Host, ""};
 inline constexpr IntegerKey IdWarning{"ID_Warning", Owner::Host, 0};
 inline constexpr IntegerKey IdEarly{"ID_Early", Owner::Host, 60};
+// Designators sent with the call: a visited country's prefix ("DL/") and a suffix ("/P").
+inline constexpr TextKey IdPrefix{"ID_Prefix", Owner::Host, ""};
+inline constexpr TextKey IdSuffix{"ID_Suffix", Owner::Host, ""};
 
 // Morse made by the host; absent speed: the recorded letter files play, as before.
 inline constexpr IntegerKey CwWpm{"CW_WPM", Owner::Host, 0};

@@ -2,6 +2,7 @@
 #include "StationIdentifier.h"
 
 #include "AnnouncementPlan.h"
+#include "CallSign.h"
 #include "Error.h"
 #include "IdLog.h"
 #include "SettingsKeys.h"
@@ -31,6 +32,7 @@ void StationIdentifier::startUp(const HostSettings& stored)
 {
     // Announcements have the call sign even when a later step fails.
     m_callSign = stored.callSign;
+    readDesignators();
     m_output = SoundOutput::read(m_settings);
     m_keying = TransmitterSettings::read(m_settings);
     m_cwStyle = readCwStyle(m_settings);
@@ -112,6 +114,7 @@ void StationIdentifier::chooseWaveFile(const std::string& path)
 const std::string& StationIdentifier::reloadCallSign()
 {
     m_callSign = keys::read(m_settings, keys::CallSign);
+    readDesignators();
     return m_callSign;
 }
 
@@ -119,6 +122,26 @@ void StationIdentifier::changeCallSign(const std::string& callSign)
 {
     m_callSign = callSign;
     keys::write(m_settings, keys::CallSign, m_callSign);
+}
+
+void StationIdentifier::changeDesignators(const std::string& prefix, const std::string& suffix)
+{
+    // Only what changed is written: a file that never had designators gets no empty keys.
+    if (prefix != m_prefix) {
+        m_prefix = prefix;
+        keys::write(m_settings, keys::IdPrefix, m_prefix);
+    }
+    if (suffix != m_suffix) {
+        m_suffix = suffix;
+        keys::write(m_settings, keys::IdSuffix, m_suffix);
+    }
+}
+
+void StationIdentifier::readDesignators()
+{
+    // One written by hand that is no designator is left out: its characters never form a path.
+    m_prefix = enteredDesignator(keys::read(m_settings, keys::IdPrefix), DesignatorPlace::Prefix).value_or("");
+    m_suffix = enteredDesignator(keys::read(m_settings, keys::IdSuffix), DesignatorPlace::Suffix).value_or("");
 }
 
 void StationIdentifier::chooseOutput(const SoundOutput& output)
@@ -384,17 +407,21 @@ void StationIdentifier::startAnnouncement(std::optional<IdScheduler::Reason> rea
 {
     std::vector<Sound> sounds;
     if (m_schedule.soundType() == SoundType::Cw && m_cwStyle) {
-        sounds.emplace_back(synthesizeCw(m_callSign, *m_cwStyle));
+        sounds.emplace_back(synthesizeCw(wholeId(), *m_cwStyle));
     } else {
-        for (const std::string& file :
-             announcementFiles(m_schedule.soundType(), m_callSign, m_executableDirectory, m_waveFile))
+        const SoundType type = m_schedule.soundType();
+        std::vector<std::string> files = designatorFiles(type, m_prefix, m_executableDirectory);
+        for (auto&& part : {announcementFiles(type, m_callSign, m_executableDirectory, m_waveFile),
+                            designatorFiles(type, m_suffix, m_executableDirectory)})
+            files.insert(files.end(), part.begin(), part.end());
+        for (const std::string& file : files)
             sounds.emplace_back(findIgnoringCase(file));
     }
     // The announcer stops one that plays before it starts this one.
     if (isAnnouncing())
         m_stopped = std::exchange(m_current, {});
     m_current = {.reason = reason,
-                 .callSign = m_callSign,
+                 .callSign = wholeId(),
                  .sound = m_schedule.soundType(),
                  .started = m_now(),
                  .startedAt = std::time(nullptr),

@@ -47,7 +47,13 @@ public:
     std::function<void(const IdLogEntry& entry)> log;
 
     const IdScheduler& schedule() const { return m_schedule; }
+    /// The base call: what the tools and the title show.
     const std::string& callSign() const { return m_callSign; }
+    /// The designators sent with it, each empty or as enteredDesignator() gives it.
+    const std::string& prefix() const { return m_prefix; }
+    const std::string& suffix() const { return m_suffix; }
+    /// What the station identifies as: "DL/Q1XY/P".
+    std::string wholeId() const { return m_prefix + m_callSign + m_suffix; }
     const std::string& executableDirectory() const { return m_executableDirectory; }
     SettingsFile& settings() { return m_settings; }
     const SoundOutput& output() const { return m_output; }
@@ -84,9 +90,12 @@ public:
     void chooseActivity(bool activity);
     void chooseSoundType(SoundType type) { m_schedule.setSoundType(type); }
     void chooseWaveFile(const std::string& path);
-    /// Takes the call sign as stored now (another program may have changed it) and returns it.
+    /// Takes the call sign and its designators as stored now (another program may have changed
+    /// them) and returns the call sign.
     const std::string& reloadCallSign();
     void changeCallSign(const std::string& callSign);
+    /// Stores the designators, each empty or as enteredDesignator() gives it.
+    void changeDesignators(const std::string& prefix, const std::string& suffix);
     /// What the beacon dialog proposes: the stored time, or 20 when none is stored.
     int beaconTimeToPropose() const;
     void chooseOutput(const SoundOutput& output);
@@ -146,6 +155,8 @@ private:
     /// Gives the schedule the rules as the settings are now (what is pending goes on), and tells
     /// the announcer which rig to read while the ID is on.
     void applyRules();
+    /// The designators as stored.
+    void readDesignators();
     /// Tells the schedule what the station's senses say now.
     void tellSenses();
     /// That, and acts on it.
@@ -182,6 +193,8 @@ private:
     IdScheduler m_schedule;
 
     std::string m_callSign;
+    std::string m_prefix;
+    std::string m_suffix;
     std::string m_waveFile;
     SoundOutput m_output;
     TransmitterSettings m_keying;

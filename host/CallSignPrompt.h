@@ -1,26 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "suite/Dialogs.h"
+
 #include <QString>
 #include <optional>
-#include <string>
 
 class QWidget;
 
 namespace tavrix {
 
-/// The questions that ask the operator for the call sign, through the suite's dialogs.
+/// The questions that ask the operator for the call sign and the designators sent with it,
+/// through the suite's dialogs.
 namespace callsignprompt {
 
-/// The first run: a welcome, then the call sign until it is valid. The call sign in upper
-/// case; nothing when the operator declines (Cancel anywhere, or an empty entry after its
-/// warning): the host then ends.
-std::optional<std::string> askFirst();
+using Entry = ui::Dialogs::CallSignEntry;
 
-/// Settings > Change Callsign: the call sign to store, in upper case, once the operator has
-/// confirmed it; nothing when it stays as it is. `stored` is proposed, `shown` is the one on
-/// the window.
-std::optional<std::string> askChange(QWidget* parent, const std::string& stored, const QString& shown);
+/// The first run: a welcome, then the call sign until it is valid, with its designators. The
+/// call sign in upper case and the designators as stored (enteredDesignator()); nothing when
+/// the operator declines (Cancel anywhere, or an empty entry after its warning): the host then
+/// ends.
+std::optional<Entry> askFirst();
+
+/// Settings > Change Callsign: what to store, as askFirst() gives it, once the operator has
+/// confirmed it; nothing when it stays as it is. `stored` is proposed, `shown` is the whole ID
+/// on the window.
+std::optional<Entry> askChange(QWidget* parent, const Entry& stored, const QString& shown);
 
 } // namespace callsignprompt
 

@@ -295,8 +295,9 @@ bool HostWindow::startUp()
                 keepRunning = false;
                 return;
             }
-            m_station.changeCallSign(*entered);
-            stored.callSign = *entered;
+            m_station.changeCallSign(entered->call.toStdString());
+            m_station.changeDesignators(entered->prefix.toStdString(), entered->suffix.toStdString());
+            stored.callSign = entered->call.toStdString();
         }
         m_station.startUp(stored);
         tray->showPicture(m_station.schedule().isOn());
@@ -307,7 +308,7 @@ bool HostWindow::startUp()
         m_station.finishStartUp(stored);
         showCycle();
         showStateLine();
-        callSignLabel->setText(QString::fromStdString(m_station.callSign()));
+        callSignLabel->setText(QString::fromStdString(m_station.wholeId()));
     });
     return keepRunning;
 }
@@ -401,11 +402,16 @@ void HostWindow::selectWaveFile()
 void HostWindow::changeCallSign()
 {
     const std::string stored = m_station.reloadCallSign();
-    const auto chosen = callsignprompt::askChange(this, stored, callSignLabel->text());
+    const auto chosen = callsignprompt::askChange(
+        this,
+        {QString::fromStdString(stored), QString::fromStdString(m_station.prefix()),
+         QString::fromStdString(m_station.suffix())},
+        callSignLabel->text());
     if (!chosen)
         return;
-    callSignLabel->setText(QString::fromStdString(*chosen));
-    m_station.changeCallSign(*chosen);
+    callSignLabel->setText(chosen->prefix + chosen->call + chosen->suffix);
+    m_station.changeCallSign(chosen->call.toStdString());
+    m_station.changeDesignators(chosen->prefix.toStdString(), chosen->suffix.toStdString());
 }
 
 void HostWindow::selectFont()

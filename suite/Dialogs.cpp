@@ -5,6 +5,9 @@
 #include "InputBox.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 #include <QMessageBox>
 
@@ -104,6 +107,23 @@ std::optional<QString> QtDialogs::inputBox(QWidget* parent, const QString& capti
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.answer();
+}
+
+std::optional<Dialogs::CallSignEntry> QtDialogs::callSignBox(QWidget* parent, const QString& caption,
+                                                            const QString& prompt, const CallSignEntry& defaults)
+{
+    InputBox box(caption, prompt, defaults.call, parent);
+    QLineEdit* prefix = box.addField(QStringLiteral("&Prefix (visiting, such as DL/):"), defaults.prefix,
+                                     QStringLiteral("prefixEdit"));
+    QLineEdit* suffix =
+        box.addField(QStringLiteral("&Suffix (such as /P):"), defaults.suffix, QStringLiteral("suffixEdit"));
+    // Letters, digits and one "/"; whether it is on the call's side is the caller's rule.
+    const QRegularExpression designator(QStringLiteral("[A-Za-z0-9]*/?[A-Za-z0-9]*"));
+    prefix->setValidator(new QRegularExpressionValidator(designator, prefix));
+    suffix->setValidator(new QRegularExpressionValidator(designator, suffix));
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return CallSignEntry{box.answer(), prefix->text(), suffix->text()};
 }
 
 void QtDialogs::errorBox(QWidget* parent, const QString& title, const QString& text)

@@ -37,6 +37,19 @@ public:
     /// the chosen path, or nothing when cancelled.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& filter, const QString& initialPath) = 0;
 
+    /// A call sign with the designators sent with it, as the call-sign box edits them.
+    struct CallSignEntry
+    {
+        QString call;
+        QString prefix; ///< a visited country's prefix, such as "DL/"; may be empty
+        QString suffix; ///< such as "/P"; may be empty
+        bool operator==(const CallSignEntry&) const = default;
+    };
+    /// The input box for a call sign: its field, and under it two optional designators sent with
+    /// the call. The edited entry on OK, nothing on Cancel.
+    virtual std::optional<CallSignEntry> callSignBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                                     const CallSignEntry& defaults) = 0;
+
     /// A font with its colour, as the font dialog edits them.
     struct FontChoice
     {
@@ -56,6 +69,8 @@ public:
     Answer message(QWidget* parent, MessageKind kind, const QString& text, MessageButtons buttons) override;
     std::optional<QString> inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                                     const QString& defaultText) override;
+    std::optional<CallSignEntry> callSignBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                             const CallSignEntry& defaults) override;
     void errorBox(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& filter, const QString& initialPath) override;
     std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial,

@@ -2,6 +2,7 @@
 #include "InputBox.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,8 @@ InputBox::InputBox(const QString& caption, const QString& prompt, const QString&
     m_edit->setMinimumWidth(260);
     label->setBuddy(m_edit);
     layout->addWidget(m_edit);
+    m_more = new QFormLayout;
+    layout->addLayout(m_more);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
@@ -35,6 +38,15 @@ InputBox::InputBox(const QString& caption, const QString& prompt, const QString&
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QLineEdit* InputBox::addField(const QString& label, const QString& text, const QString& objectName)
+{
+    auto* field = new QLineEdit(text, this);
+    field->setObjectName(objectName);
+    field->setMaxLength(kMaxLength);
+    m_more->addRow(label, field);
+    return field;
 }
 
 QString InputBox::answer() const

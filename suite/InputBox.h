@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QFormLayout;
 class QLineEdit;
 
 namespace tavrix::ui {
@@ -23,9 +24,13 @@ public:
 
     QLineEdit* edit() const { return m_edit; }
 
+    /// One more field under the first, with its own label; the caller reads it once accepted.
+    QLineEdit* addField(const QString& label, const QString& text, const QString& objectName);
+
 private:
     QLineEdit* m_edit;
     QString m_default;
+    QFormLayout* m_more = nullptr;
 };
 
 } // namespace tavrix::ui

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the host's Morse letter sounds and its default alert sound. Run by the build.
 //
-//   morse-sounds <output dir>      one file <char>C.wav per character A-Z and 0-9
+//   morse-sounds <output dir>      one file <char>C.wav per character A-Z and 0-9, and SlashC.wav
+//                                  for the "/" of a designator (DL/Q1XY/P)
 //   morse-sounds --alert <file>    the alert that plays in place of a missing letter sound
 //
 // Every file is RIFF WAVE, PCM 16-bit signed, mono, 22050 Hz, with the plain 44-byte header.
@@ -28,20 +29,22 @@ constexpr int SampleRate = 22050;
 
 // ---- Morse -----------------------------------------------------------------------------
 
-// International (ITU) Morse code.
+// International (ITU) Morse code, each with the name of its file: the character itself, or a
+// word where the character cannot name a file.
 struct MorseCode
 {
-    char character;
+    std::string_view name;
     std::string_view elements;
 };
 
-constexpr std::array<MorseCode, 36> MorseTable{{
-    {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},     {'F', "..-."},
-    {'G', "--."},   {'H', "...."},  {'I', ".."},    {'J', ".---"},  {'K', "-.-"},   {'L', ".-.."},
-    {'M', "--"},    {'N', "-."},    {'O', "---"},   {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},
-    {'S', "..."},   {'T', "-"},     {'U', "..-"},   {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},
-    {'Y', "-.--"},  {'Z', "--.."},  {'0', "-----"}, {'1', ".----"}, {'2', "..---"}, {'3', "...--"},
-    {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."}, {'9', "----."},
+constexpr std::array<MorseCode, 37> MorseTable{{
+    {"A", ".-"},    {"B", "-..."},  {"C", "-.-."},  {"D", "-.."},   {"E", "."},     {"F", "..-."},
+    {"G", "--."},   {"H", "...."},  {"I", ".."},    {"J", ".---"},  {"K", "-.-"},   {"L", ".-.."},
+    {"M", "--"},    {"N", "-."},    {"O", "---"},   {"P", ".--."},  {"Q", "--.-"},  {"R", ".-."},
+    {"S", "..."},   {"T", "-"},     {"U", "..-"},   {"V", "...-"},  {"W", ".--"},   {"X", "-..-"},
+    {"Y", "-.--"},  {"Z", "--.."},  {"0", "-----"}, {"1", ".----"}, {"2", "..---"}, {"3", "...--"},
+    {"4", "....-"}, {"5", "....."}, {"6", "-...."}, {"7", "--..."}, {"8", "---.."}, {"9", "----."},
+    {"Slash", "-..-."},
 }};
 
 // 18 words per minute by the word PARIS, which lasts 50 dots with its word space: one dot is
@@ -195,7 +198,7 @@ void writeMorseFolder(const fs::path &folder)
 {
     fs::create_directories(folder);
     for (const MorseCode &code : MorseTable)
-        writeWave(folder / (std::string(1, code.character) + "C.wav"), morseSamples(code.elements));
+        writeWave(folder / (std::string(code.name) + "C.wav"), morseSamples(code.elements));
 }
 
 void writeAlert(const fs::path &file)

@@ -31,15 +31,17 @@ constexpr double DotSamples = SampleRate * 1.2 / 18.0;
 
 // International (ITU) Morse code, written out again here so that the test does not check the
 // generator against its own table.
-const std::map<char, std::string> &itu()
+// Each file's name before "C.wav", and its code.
+const std::map<std::string, std::string> &itu()
 {
-    static const std::map<char, std::string> table{
-        {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},     {'F', "..-."},
-        {'G', "--."},   {'H', "...."},  {'I', ".."},    {'J', ".---"},  {'K', "-.-"},   {'L', ".-.."},
-        {'M', "--"},    {'N', "-."},    {'O', "---"},   {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},
-        {'S', "..."},   {'T', "-"},     {'U', "..-"},   {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},
-        {'Y', "-.--"},  {'Z', "--.."},  {'0', "-----"}, {'1', ".----"}, {'2', "..---"}, {'3', "...--"},
-        {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."}, {'9', "----."},
+    static const std::map<std::string, std::string> table{
+        {"A", ".-"},    {"B", "-..."},  {"C", "-.-."},  {"D", "-.."},   {"E", "."},     {"F", "..-."},
+        {"G", "--."},   {"H", "...."},  {"I", ".."},    {"J", ".---"},  {"K", "-.-"},   {"L", ".-.."},
+        {"M", "--"},    {"N", "-."},    {"O", "---"},   {"P", ".--."},  {"Q", "--.-"},  {"R", ".-."},
+        {"S", "..."},   {"T", "-"},     {"U", "..-"},   {"V", "...-"},  {"W", ".--"},   {"X", "-..-"},
+        {"Y", "-.--"},  {"Z", "--.."},  {"0", "-----"}, {"1", ".----"}, {"2", "..---"}, {"3", "...--"},
+        {"4", "....-"}, {"5", "....."}, {"6", "-...."}, {"7", "--..."}, {"8", "---.."}, {"9", "----."},
+        {"Slash", "-..-."},
     };
     return table;
 }
@@ -137,22 +139,23 @@ protected:
         fs::remove_all(s_dir, ignored);
     }
 
-    static fs::path morseFile(char c) { return s_dir / "wav_c" / (std::string(1, c) + "C.wav"); }
+    static fs::path morseFile(const std::string &name) { return s_dir / "wav_c" / (name + "C.wav"); }
+    static fs::path morseFile(char c) { return morseFile(std::string(1, c)); }
 
     static inline fs::path s_dir;
     static inline int s_morseStatus = -1;
     static inline int s_alertStatus = -1;
 };
 
-TEST_F(MorseSoundsTest, WritesOneFileForEachLetterAndDigitAndNothingElse)
+TEST_F(MorseSoundsTest, WritesOneFileForEachLetterDigitAndTheSlashAndNothingElse)
 {
     ASSERT_EQ(s_morseStatus, 0);
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(s_dir / "wav_c"))
         names.push_back(entry.path().filename().string());
     std::vector<std::string> expected;
-    for (const auto &[c, code] : itu())
-        expected.push_back(std::string(1, c) + "C.wav");
+    for (const auto &[name, code] : itu())
+        expected.push_back(name + "C.wav");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, expected);
 }
@@ -163,9 +166,9 @@ TEST_F(MorseSoundsTest, WritesOneFileForEachLetterAndDigitAndNothingElse)
 TEST_F(MorseSoundsTest, EachFileKeysItsCharacterWithStandardTiming)
 {
     ASSERT_EQ(s_morseStatus, 0);
-    for (const auto &[c, code] : itu()) {
-        SCOPED_TRACE(std::string("character ") + c);
-        const auto runs = keying(readWave(morseFile(c)));
+    for (const auto &[name, code] : itu()) {
+        SCOPED_TRACE(name);
+        const auto runs = keying(readWave(morseFile(name)));
         ASSERT_EQ(runs.size(), 2 * code.size()); // each element followed by its gap
         std::string decoded;
         for (std::size_t i = 0; i < runs.size(); ++i) {

@@ -402,6 +402,32 @@ TEST_F(StationIdentifierTest, ALineOrAnInputIsHeardAgainAsSoonAsAnIdEnds)
     EXPECT_EQ(announcer.started.size(), 2u) << "once the channel is clear";
 }
 
+TEST_F(StationIdentifierTest, TheIdSaysTheDesignatorsWithTheCall)
+{
+    // Voice: the prefix's letters and "stroke", the call, and /P said as "portable".
+    StationIdentifier& station = start("ID_Prefix=DL/\nID_Suffix=/P\n");
+    EXPECT_EQ(station.wholeId(), "DL/Q1AB/P");
+    EXPECT_EQ(station.callSign(), "Q1AB");
+    ticks(3);
+    ASSERT_EQ(announcer.started.size(), 1u);
+    std::vector<std::string> files;
+    for (const auto& sound : announcer.started[0].sounds)
+        files.push_back(std::get<std::string>(sound).substr(folder.size()));
+    EXPECT_EQ(files, (std::vector<std::string>{"wav_v/DV.wav", "wav_v/LV.wav", "wav_v/StrokeV.wav", "wav_v/QV.wav",
+                                               "wav_v/1V.wav", "wav_v/AV.wav", "wav_v/BV.wav",
+                                               "wav_v/PortableV.wav"}));
+    station.finished(1, {});
+    EXPECT_NE(log().find(",DL/Q1AB/P,Voice,interval,"), std::string::npos) << log();
+
+    // A designator written by hand that is none is left out, and never forms a path.
+    StationIdentifier& odd = start("ID_Prefix=../\nID_Suffix=/P M\nSound_Type=CC\n");
+    EXPECT_EQ(odd.wholeId(), "Q1AB");
+    announcer.started.clear();
+    ticks(3);
+    ASSERT_EQ(announcer.started.size(), 1u);
+    EXPECT_EQ(announcer.started[0].sounds.size(), 4u);
+}
+
 TEST_F(StationIdentifierTest, AddingARigMakesItTheSenseUnlessAnotherIsStored)
 {
     StationIdentifier& station = start("ID_Mode=Activity\n");

@@ -75,6 +75,8 @@ private slots:
     void changeCallsignConfirmsOnlyAChange_data();
     void changeCallsignConfirmsOnlyAChange();
     void changeCallsignCanBeCancelledWhenNotValid();
+    void changeCallsignTakesDesignators_data();
+    void changeCallsignTakesDesignators();
     void fileWithoutAWaveFileAsksForOne();
     void soundTypeWhileOffKeepsTheStateLine();
     void fontApplyShowsAndOkStores();
@@ -178,6 +180,57 @@ void HostCommandsTest::changeCallsignCanBeCancelledWhenNotValid()
     QCOMPARE(m_boxes->shown()[1].title, QStringLiteral("Callsign Not Valid."));
     QCOMPARE(callSignLabel(host)->text(), QStringLiteral("Q1ABC"));
     QCOMPARE(tavrix::SettingsFile(folder() + "tavrix.ini").readString("Settings", "CallSign", ""), "Q1ABC");
+}
+
+void HostCommandsTest::changeCallsignTakesDesignators_data()
+{
+    QTest::addColumn<QString>("stored");   // the settings beyond the call sign
+    QTest::addColumn<QStringList>("typed"); // call, prefix, suffix; then again while not valid
+    QTest::addColumn<QString>("question");  // empty: none asked
+    QTest::addColumn<QString>("shown");     // on the window afterwards
+    QTest::addColumn<QString>("written");   // the designator keys in the file afterwards
+    QTest::newRow("a suffix added") << "" << QStringList{"Q1ABC", "", "/P"} << "Q1ABC/P" << "Q1ABC/P"
+                                    << "ID_Suffix=/P\n";
+    QTest::newRow("typed without their stroke, in lower case")
+        << "" << QStringList{"Q1ABC", "dl", "mm"} << "DL/Q1ABC/MM" << "DL/Q1ABC/MM" << "ID_Prefix=DL/\nID_Suffix=/MM\n";
+    QTest::newRow("unchanged") << "ID_Prefix=DL/\nID_Suffix=/P\n" << QStringList{"Q1ABC", "DL/", "/P"} << ""
+                               << "DL/Q1ABC/P" << "ID_Prefix=DL/\nID_Suffix=/P\n";
+    QTest::newRow("taken away") << "ID_Prefix=DL/\nID_Suffix=/P\n" << QStringList{"Q1ABC", "", "/P"}
+                                << "Q1ABC/P" << "Q1ABC/P" << "ID_Prefix=\nID_Suffix=/P\n";
+    QTest::newRow("one that is not valid comes back")
+        << "" << QStringList{"Q1ABC", "D/L", "", "Q1ABC", "DL/", ""} << "DL/Q1ABC" << "DL/Q1ABC"
+        << "ID_Prefix=DL/\n";
+}
+
+void HostCommandsTest::changeCallsignTakesDesignators()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, question);
+    QFETCH(QString, shown);
+    QFETCH(QString, written);
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1ABC\n" + stored.toStdString());
+    for (int i = 0; i + 2 < typed.size(); i += 3) {
+        m_boxes->type(typed[i]);
+        m_boxes->typeDesignators(typed[i + 1], typed[i + 2]);
+    }
+    action(host, "callSignAction")->trigger();
+
+    QVERIFY(m_boxes->lastCallSignShown);
+    const QList<Shown>& boxes = m_boxes->shown();
+    QCOMPARE(boxes.size(), typed.size() / 3 + (question.isEmpty() ? 0 : 1));
+    if (!question.isEmpty())
+        QCOMPARE(boxes.back().text, "Do You Want To Save " + question + "\r\nAs the Registered Callsign?");
+    QCOMPARE(callSignLabel(host)->text(), shown);
+    std::string keys;
+    const tavrix::SettingsFile file(folder() + "tavrix.ini");
+    for (const char* key : {"ID_Prefix", "ID_Suffix"}) {
+        const std::string value = file.readString("Settings", key, "<absent>");
+        if (value != "<absent>")
+            keys += std::string(key) + "=" + value + "\n";
+    }
+    QCOMPARE(QString::fromStdString(keys), written);
+    QCOMPARE(host.callSign(), std::string("Q1ABC")); // the base call, for the title and the tools
 }
 
 void HostCommandsTest::fileWithoutAWaveFileAsksForOne()

@@ -70,6 +70,7 @@ private slots:
     void cleanup();
 
     void firstStartAsksForTheCallSign();
+    void firstStartTakesDesignators();
     void invalidCallSignsComeBackUntilOneFits();
     void firstStartCanBeAbandoned_data();
     void firstStartCanBeAbandoned();
@@ -156,6 +157,17 @@ void HostWindowTest::firstStartAsksForTheCallSign()
     QVERIFY(action(host, "voiceAction")->isChecked());
     QVERIFY(action(host, "offAction")->isChecked());
     QCOMPARE(host.pos(), QPoint(100, 100));
+}
+
+void HostWindowTest::firstStartTakesDesignators()
+{
+    tavrix::HostWindow& host = makeHost("");
+    m_boxes->type(QStringLiteral("q1xy"));
+    m_boxes->typeDesignators(QStringLiteral("dl"), QStringLiteral("/p"));
+    QVERIFY(host.startUp());
+    QCOMPARE(readIni(), std::string("[Settings]\nCallSign=Q1XY\nID_Prefix=DL/\nID_Suffix=/P\n"));
+    QCOMPARE(shownCallSign(host), QStringLiteral("DL/Q1XY/P"));
+    QCOMPARE(host.callSign(), std::string("Q1XY"));
 }
 
 void HostWindowTest::invalidCallSignsComeBackUntilOneFits()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedDialogs.h"
 
+#include <tuple>
+
 namespace tavrix::test {
 
 ScriptedDialogs::ScriptedDialogs()
@@ -34,6 +36,22 @@ std::optional<QString> ScriptedDialogs::inputBox(QWidget*, const QString& captio
     const std::optional<QString> next = m_inputs.front();
     m_inputs.pop_front();
     return next;
+}
+
+std::optional<ui::Dialogs::CallSignEntry> ScriptedDialogs::callSignBox(QWidget* parent, const QString& caption,
+                                                                       const QString& prompt,
+                                                                       const CallSignEntry& defaults)
+{
+    lastCallSignShown = defaults;
+    const std::optional<QString> call = inputBox(parent, caption, prompt, defaults.call);
+    if (!call)
+        return std::nullopt;
+    CallSignEntry entry{*call, defaults.prefix, defaults.suffix};
+    if (!m_designators.empty()) {
+        std::tie(entry.prefix, entry.suffix) = m_designators.front();
+        m_designators.pop_front();
+    }
+    return entry;
 }
 
 void ScriptedDialogs::errorBox(QWidget*, const QString& title, const QString& text)

@@ -34,6 +34,9 @@ public:
     void type(const QString& text) { m_inputs.push_back(text); }
     /// The next input box is cancelled (as is any input box without a scripted text).
     void cancelInput() { m_inputs.push_back(std::nullopt); }
+    /// The next call-sign box that is not cancelled returns these designators (else those it
+    /// opened with).
+    void typeDesignators(const QString& prefix, const QString& suffix) { m_designators.push_back({prefix, suffix}); }
     /// The next save dialog returns this path; an empty one means Cancel (the default).
     void choosePath(const QString& path) { m_paths.push_back(path); }
     /// The next font dialog: each choice in `applied` is applied in turn, then `final` is the
@@ -50,6 +53,8 @@ public:
                        ui::MessageButtons buttons) override;
     std::optional<QString> inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                                     const QString& defaultText) override;
+    std::optional<CallSignEntry> callSignBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                             const CallSignEntry& defaults) override;
     void errorBox(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& filter, const QString& initialPath) override;
     std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial,
@@ -57,6 +62,8 @@ public:
 
     /// The initial choice the last font dialog opened with.
     std::optional<FontChoice> lastFontShown;
+    /// What the last call-sign box opened with.
+    std::optional<CallSignEntry> lastCallSignShown;
 
 private:
     struct FontScript
@@ -68,6 +75,7 @@ private:
     std::deque<FontScript> m_fonts;
     std::deque<ui::Answer> m_answers;
     std::deque<std::optional<QString>> m_inputs;
+    std::deque<std::pair<QString, QString>> m_designators;
     QList<Shown> m_shown;
 };
 
