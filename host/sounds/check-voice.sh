@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Listens to the host's spoken letter sounds with a speech recogniser that knows nothing of how
 # they were made (pocketsphinx, its US English acoustic model) and may choose only among the 26
-# ITU phonetic words and the ten digit names, and checks that each <char>V.wav is heard as its own
-# word. Every file is heard twice, as over a quiet and over a noisy channel, because that is how an
+# ITU phonetic words, the ten digit names and the designators' words, and checks that each
+# <char>V.wav and <Word>V.wav is heard as its own word. Every file is heard twice, as over a quiet and over a noisy channel, because that is how an
 # operator hears it: a word whose last sound is too faint passes the first and fails the second.
 # Prints what was heard; exits 0 when every file was heard right, 1 when any was not, and 77 when
 # the recogniser is not installed (apt-get install pocketsphinx pocketsphinx-en-us sox).
@@ -20,10 +20,12 @@ for tool in pocketsphinx_batch sox soxi; do
 done
 [[ -f $model/mdef ]] || { echo "check-voice.sh: no acoustic model in $model" >&2; exit 77; }
 
-chars=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 0 1 2 3 4 5 6 7 8 9)
+chars=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 0 1 2 3 4 5 6 7 8 9
+       Stroke Portable Mobile MaritimeMobile AeronauticalMobile)
 words=(alfa bravo charlie delta echo foxtrot golf hotel india juliett kilo lima mike november
        oscar papa quebec romeo sierra tango uniform victor whiskey xray yankee zulu
-       zero one two three four five six seven eight nine)
+       zero one two three four five six seven eight nine
+       stroke portable mobile "maritime mobile" "aeronautical mobile")
 
 # White noise mixed in, as a gain on sox's full-scale white noise (RMS about -8 dBFS): -40 dB puts
 # the noise near -48 dBFS, some 36 dB under the words (their RMS is about -12 dBFS); -30 dB near
@@ -90,6 +92,12 @@ six S IH K S
 seven S EH V AH N
 eight EY T
 nine N AY N
+stroke S T R OW K
+portable P AO R T AH B AH L
+mobile M OW B AH L
+mobile(2) M OW B IY L
+maritime M EH R AH T AY M
+aeronautical EH R AH N AO T IH K AH L
 EOF
 {
   echo '#JSGF V1.0;'
@@ -126,10 +134,12 @@ for ch in "${channels[@]}"; do
   pocketsphinx_batch -hmm "$model" -dict "$work/words.dict" -jsgf "$work/words.gram" \
     -adcin yes -adchdr 44 -cepdir "$work/$ch" -cepext .wav -ctl "$work/$ch.ctl" \
     -remove_noise no -hyp "$work/$ch.hyp" -logfn "$work/$ch.log"
-  # Lines: <word> (<file> <path score>)
-  while read -r word id sc; do
-    id=${id#(}
-    heard[$ch/$id]=$word
+  # Lines: <words> (<file> <path score>)
+  while read -r line; do
+    sc=${line##* }
+    rest=${line% *}
+    id=${rest##*(}
+    heard[$ch/$id]=${rest% (*}
     score[$ch/$id]=${sc%)}
   done <"$work/$ch.hyp"
 done

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the host's spoken letter sounds wav_v/<char>V.wav for A-Z and 0-9: letters as the
-# ITU phonetic words (Alfa, Bravo, ...), digits as their names, the way operators identify.
+# ITU phonetic words (Alfa, Bravo, ...), digits as their names, the way operators identify; and
+# the words of the designators, wav_v/<Word>V.wav: "stroke" for the "/", and the suffixes said as
+# words (/P portable, /M mobile, /MM maritime mobile, /AM aeronautical mobile).
 # Needs flite and sox (apt-get install flite sox). Output: RIFF WAVE, PCM 16-bit, mono, 22050 Hz.
 # Usage: host/sounds/make-voice.sh [output folder]   (default: wav_v next to this script)
 set -euo pipefail
@@ -37,12 +39,26 @@ declare -A say=(
   [7]=seven  [8]=eight   [9]=nine
 )
 
+# The designators' words: the file's name, and what flite is given to say.
+declare -A word_say=(
+  [Stroke]=stroke [Portable]=portable [Mobile]=mobile [MaritimeMobile]="maritime mobile"
+  [AeronauticalMobile]="aeronautical mobile"
+)
+# Words said slower than the rest. At the usual pace "stroke" is so short that in a little noise it
+# is heard as "sierra"; at 1.3, with its k lifted as Mike's is (below), it is heard as "stroke"
+# every time. Either alone was not enough; at 1.5 it drawls into "zero".
+declare -A slower=([Stroke]=1.3)
+for w in Stroke Portable Mobile MaritimeMobile AeronauticalMobile; do
+  chars+=("$w")
+  say[$w]=${word_say[$w]}
+done
+
 # Words whose final stop slt releases too faintly, with the gain in dB given to that release. slt
 # ends "Mike" with a k burst some 27 dB below the vowel: in a little noise it is gone, and what is
 # left, a nasal and "eye", is heard as "nine". Lifted by 12 dB it stands some 15 dB below the
 # vowel, about where a speaker's own k would, and "Mike" stays "Mike" in noise. Respelling
 # ("Myke", "Mikk", "Mike.") and a slower pace were tried and did not make the k any stronger.
-declare -A lift_release=([M]=12)
+declare -A lift_release=([M]=12 [Stroke]=12)
 
 for tool in flite sox; do
   command -v "$tool" >/dev/null || { echo "make-voice.sh: $tool is not installed" >&2; exit 1; }
@@ -53,9 +69,10 @@ trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$out"
 rm -f "$out"/?V.wav
+for w in "${!word_say[@]}"; do rm -f "$out/${w}V.wav"; done
 
 for c in "${chars[@]}"; do
-  flite -voice "$voice" --setf duration_stretch="$stretch" -t "${say[$c]}" -o "$work/raw.wav"
+  flite -voice "$voice" --setf duration_stretch="${slower[$c]:-$stretch}" -t "${say[$c]}" -o "$work/raw.wav"
   # Take out the synthesiser's rumble below the voice and normalise, so that the silence threshold
   # means the same for every word; then cut the silence at both ends, soften the cut edges,
   # resample, normalise the peak again and add the pause. -D: no dither, so every run writes
