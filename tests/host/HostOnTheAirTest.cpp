@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -606,6 +607,49 @@ TEST_F(HostOnTheAir, MorseMadeAtTwelveWordsAMinuteSoundsAsTimedOnTheAir)
         EXPECT_NEAR(crossings / 2.0 / (double(last - first) / kRate), 600, 12) << "pitch";
     }
     EXPECT_NEAR(dots[1].first - dots[0].second, 0.300, 0.006) << "the gap between letters";
+}
+
+/// The text of Morse heard as `stretches` (each element's start and end, in seconds), sent with
+/// a dot of `dot` seconds: an element or a gap under two dots is short, and a "?" stands for a
+/// code that is no character.
+std::string decodeMorse(const std::vector<std::pair<double, double>>& stretches, double dot)
+{
+    static const std::map<std::string, char> codes{
+        {".-", 'A'},   {"-...", 'B'}, {"-.-.", 'C'}, {"-..", 'D'},  {".", 'E'},    {"..-.", 'F'}, {"--.", 'G'},
+        {"....", 'H'}, {"..", 'I'},   {".---", 'J'}, {"-.-", 'K'},  {".-..", 'L'}, {"--", 'M'},   {"-.", 'N'},
+        {"---", 'O'},  {".--.", 'P'}, {"--.-", 'Q'}, {".-.", 'R'},  {"...", 'S'},  {"-", 'T'},    {"..-", 'U'},
+        {"...-", 'V'}, {".--", 'W'},  {"-..-", 'X'}, {"-.--", 'Y'}, {"--..", 'Z'}, {".----", '1'}, {"-..-.", '/'},
+    };
+    std::string text, code;
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        if (i > 0 && stretches[i].first - stretches[i - 1].second >= 2 * dot) {
+            text += codes.contains(code) ? codes.at(code) : '?';
+            code.clear();
+        }
+        code += stretches[i].second - stretches[i].first < 2 * dot ? '.' : '-';
+    }
+    if (!code.empty())
+        text += codes.contains(code) ? codes.at(code) : '?';
+    return text;
+}
+
+TEST_F(HostOnTheAir, TheCwIdSendsTheDesignatorsWithTheirSlash)
+{
+    const std::string capture = m_dir + "capture.raw";
+    s_sink->startRecording(capture, kRate);
+    ASSERT_TRUE(recordingHasBegun(capture)) << "the recorder did not start";
+    startHost("Q1XY", 2, "ID_Prefix=DL/\nID_Suffix=/P\nCW_WPM=12\nCW_Pitch=600\n");
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 15)) << "never keyed";
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 20)) << "left keyed";
+    s_sink->stopRecording();
+    closeWindow(findWindow(kHostWindow)->id);
+    EXPECT_EQ(m_host->wait(10), 0);
+
+    // At 12 words a minute a dot lasts 100 ms: elements apart by a dot, letters by three.
+    EXPECT_EQ(decodeMorse(soundingStretches(readSamples(capture), kRate, 0.03), 0.100), "DL/Q1XY/P");
+    const auto logged = tavrix::idlog::readNewestFirst(m_dir + "tavrix-id.log");
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().callSign, "DL/Q1XY/P");
 }
 
 TEST_F(HostOnTheAir, AnIdentificationWaitsWhileTheReceiversAudioIsLoud)
