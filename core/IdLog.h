@@ -16,7 +16,7 @@ struct IdLogEntry
     std::time_t time = 0;  ///< when it began, UTC
     std::string callSign;
     std::string sound;     ///< "Voice", "CW" or "File"
-    std::string reason;    ///< "interval", "closing" or "test"
+    std::string reason;    ///< "interval", "start", "closing" or "test"
     std::string keying;    ///< "none", "keyed" or "failed: <short reason>"
     std::string channel;   ///< "clear", "waited <s>s" or "busy"
     /// "played", or "failed: <short reason>" when the sound did not go out; empty in lines

@@ -23,6 +23,13 @@ int IdScheduler::intervalLength() const
     return std::max(1, tickLength());
 }
 
+int IdScheduler::communicationLength() const
+{
+    if (activity() && m_rules.activityInterval)
+        return std::max<int>(1, static_cast<int>(m_rules.activityInterval->count()));
+    return intervalLength();
+}
+
 std::string IdScheduler::stateLine() const
 {
     if (!m_on)
@@ -65,6 +72,7 @@ void IdScheduler::off()
     m_quietSince.reset();
     m_countsFrom.reset();
     m_transmittedSinceId = false;
+    m_startOwed = false;
     m_pending.reset();
     m_underway.reset();
     m_previousSecondsToGo.reset();
@@ -135,8 +143,10 @@ void IdScheduler::sense(TimePoint now, Sense transmitting, Sense busy)
         if (*operatorTransmitting && !m_transmitting) {
             // A transmission after a quiet spell begins a new communication; one that follows an
             // ID still owed goes on with the old.
-            if (!m_countsFrom || (quietLongBefore && !m_transmittedSinceId))
+            if (!m_countsFrom || (quietLongBefore && !m_transmittedSinceId)) {
                 m_countsFrom = now;
+                m_startOwed = m_rules.atStart && activity();
+            }
             // The operator speaks again: a closing ID that waited for the channel gives way.
             if (m_pending && m_pending->reason == Reason::Closing)
                 m_pending.reset();
@@ -218,7 +228,7 @@ std::optional<IdScheduler::TimePoint> IdScheduler::deadline() const
 {
     if (!m_transmittedSinceId || !m_countsFrom)
         return std::nullopt;
-    return *m_countsFrom + Seconds(intervalLength());
+    return *m_countsFrom + Seconds(communicationLength());
 }
 
 std::optional<IdScheduler::TimePoint> IdScheduler::closingAt() const
@@ -233,11 +243,17 @@ void IdScheduler::fallDue(TimePoint now)
     const std::optional<TimePoint> limit = deadline();
     if (!limit)
         return;
+    // The start ID: at the first break in the communication's first over.
+    if (m_startOwed && !m_transmitting) {
+        m_startOwed = false;
+        m_pending = Pending{.reason = Reason::Start, .since = {}, .deadline = limit};
+        return;
+    }
     if (const auto closing = closingAt(); closing && now >= *closing) {
         m_pending = Pending{.reason = Reason::Closing, .since = {}, .deadline = limit};
         return;
     }
-    const Seconds early = std::min(m_rules.early, Seconds(intervalLength() / 2));
+    const Seconds early = std::min(m_rules.early, Seconds(communicationLength() / 2));
     if (now < *limit - early)
         return;
     // An operator silent the quiet time, while the other station talks on, has finished.
@@ -303,7 +319,7 @@ std::optional<IdScheduler::TimePoint> IdScheduler::nextDeadline(TimePoint now) c
     } else if (activity()) {
         consider(closingAt());
         if (const auto limit = deadline()) {
-            consider(*limit - std::min(m_rules.early, Seconds(intervalLength() / 2)));
+            consider(*limit - std::min(m_rules.early, Seconds(communicationLength() / 2)));
             consider(limit);
         }
     }
@@ -337,7 +353,7 @@ void IdScheduler::given(TimePoint start, TimePoint now)
 void IdScheduler::failed(TimePoint start, TimePoint now)
 {
     const Reason reason = std::exchange(m_underway, std::nullopt).value_or(Reason::Interval);
-    const TimePoint retryAt = now + std::min<Clock::duration>(kRetryAfter, Seconds(intervalLength()));
+    const TimePoint retryAt = now + std::min<Clock::duration>(kRetryAfter, Seconds(communicationLength()));
     // Interval mode counts on as after an ID given; the retry comes on its own.
     if (!activity())
         identified(start, reason);
@@ -378,7 +394,7 @@ std::optional<int> IdScheduler::secondsToNext(TimePoint now) const
         if (length > 0 && m_count <= length)
             left = std::min(left.value_or(length), length - m_count);
     } else if (const auto limit = deadline(); limit && !m_pending) {
-        const Seconds early = std::min(m_rules.early, Seconds(intervalLength() / 2));
+        const Seconds early = std::min(m_rules.early, Seconds(communicationLength() / 2));
         TimePoint next = *limit - early;
         if (const auto closing = closingAt())
             next = std::min(next, *closing);
@@ -398,7 +414,7 @@ IdScheduler::Progress IdScheduler::progress(TimePoint now) const
 {
     if (activity()) {
         // Full as the next ID comes; empty while the station is idle.
-        const int length = intervalLength();
+        const int length = communicationLength();
         const auto left = secondsToNext(now);
         return {length, left ? length - std::min(*left, length) : 0};
     }

@@ -37,6 +37,9 @@ using Sense = std::optional<bool>;
 ///   - once operator and channel have both been quiet the quiet time, a closing ID ends the
 ///     communication. An operator silent that long while the channel stays busy gets it at the
 ///     first clear moment of the early time, or at the deadline.
+///   - where the rules ask for an ID at the start, it goes out at the first break in the
+///     communication's first over, and the interval counts from it;
+///   - the rules may set an interval of their own, else the one the menu chose counts.
 ///   IDs come only while the operator has transmitted since the last one.
 /// - **Its own ID is never the operator, nor the other station.** After any announcement, a
 ///   reading of transmitting counts as the operator's only once not-transmitting has been read
@@ -69,10 +72,14 @@ public:
         Seconds politeWait{30};      ///< the longest wait for a busy channel
         Seconds early{60};           ///< an interval ID may go this long before its deadline
         std::optional<int> warning;  ///< seconds ahead of an ID that the operator is warned
+        /// Activity mode's interval; nothing: the one the menu chose (ten minutes or the beacon
+        /// time).
+        std::optional<Seconds> activityInterval{};
+        bool atStart = false;        ///< Activity: an ID right after a communication's first over
         bool operator==(const Rules&) const = default;
     };
 
-    enum class Reason { Interval, Closing };
+    enum class Reason { Interval, Closing, Start };
     struct Due
     {
         Reason reason;
@@ -98,6 +105,9 @@ public:
     bool activity() const { return m_rules.activity && m_operatorSensed; }
     /// The seconds of the interval chosen (the beacon time or ten minutes), at least 1.
     int intervalLength() const;
+    /// The longest that a communication goes without an ID: in Activity mode the rules'
+    /// interval where they set one, else the interval chosen.
+    int communicationLength() const;
     /// The title-bar report of the ID state ("ID is Off", "Beacon in CW is On", ...).
     std::string stateLine() const;
 
@@ -222,6 +232,7 @@ private:
     // The communication.
     std::optional<TimePoint> m_countsFrom; ///< its start, or its last ID's
     bool m_transmittedSinceId = false;
+    bool m_startOwed = false; ///< it began, and its start ID follows the first over
     std::optional<Pending> m_pending;
     std::optional<Reason> m_underway; ///< an ID plays, for this reason
     bool m_underwayCountRestarted = false;

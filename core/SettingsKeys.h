@@ -87,6 +87,12 @@ inline constexpr IntegerKey PoliteWait{"Polite_Wait", Owner::Host, 30};
 inline constexpr TextKey IdAlign{"ID_Align", Owner::Host, ""};
 inline constexpr IntegerKey IdWarning{"ID_Warning", Owner::Host, 0};
 inline constexpr IntegerKey IdEarly{"ID_Early", Owner::Host, 60};
+// Whose rules the ID follows, and what they set: Activity mode's interval (absent: the menu's),
+// an ID at the start of a communication, the CW speed above which the CW dialog warns (0: never).
+inline constexpr TextKey IdRules{"ID_Rules", Owner::Host, ""};
+inline constexpr IntegerKey IdInterval{"ID_Interval", Owner::Host, 0};
+inline constexpr TextKey IdAtStart{"ID_At_Start", Owner::Host, "Off"};
+inline constexpr IntegerKey CwWarnWpm{"CW_Warn_WPM", Owner::Host, 20};
 // Designators sent with the call: a visited country's prefix ("DL/") and a suffix ("/P").
 inline constexpr TextKey IdPrefix{"ID_Prefix", Owner::Host, ""};
 inline constexpr TextKey IdSuffix{"ID_Suffix", Owner::Host, ""};
@@ -135,6 +141,7 @@ inline constexpr std::array kAllKeyNames{
     SoundDevice.name, SoundLevel.name, PttMethod.name, RigModel.name, RigPort.name, RigBaud.name,
     PttPort.name, PttLead.name, PttTail.name, CwWpm.name, CwPitch.name, CwFarnsworth.name,
     IdMode.name, QuietTime.name, PoliteWait.name, IdAlign.name, IdWarning.name, IdEarly.name,
+    IdRules.name, IdInterval.name, IdAtStart.name, CwWarnWpm.name, IdPrefix.name, IdSuffix.name,
     BusySense.source.name, BusySense.device.name, BusySense.threshold.name, BusySense.hang.name,
     BusySense.port.name, BusySense.line.name, BusySense.invert.name,
     TxSense.source.name, TxSense.device.name, TxSense.threshold.name, TxSense.hang.name,

@@ -37,6 +37,7 @@ void StationIdentifier::startUp(const HostSettings& stored)
     m_keying = TransmitterSettings::read(m_settings);
     m_cwStyle = readCwStyle(m_settings);
     m_identification = IdentificationSettings::read(m_settings);
+    m_idRules = IdRules::read(m_settings);
     m_sensing = SensingSettings::read(m_settings);
     m_schedule.setBeaconTime(stored.beaconTime);
     if (stored.interval)
@@ -160,6 +161,13 @@ void StationIdentifier::chooseKeying(const TransmitterSettings& keying)
         m_rigFault.clear();
     // Sensing that is not stored follows the rig: read by it when one is named.
     m_sensing = SensingSettings::read(m_settings);
+    applyRules();
+}
+
+void StationIdentifier::chooseRules(Administration administration)
+{
+    IdRules::choose(m_settings, administration);
+    m_idRules = IdRules::read(m_settings);
     applyRules();
 }
 
@@ -457,7 +465,11 @@ void StationIdentifier::applyRules()
                          .quietTime = Seconds(m_identification.quietTime),
                          .politeWait = Seconds(m_identification.politeWait),
                          .early = Seconds(m_identification.early),
-                         .warning = m_identification.warning},
+                         .warning = m_identification.warning,
+                         .activityInterval = m_idRules.activityInterval
+                                                 ? std::optional(Seconds(*m_idRules.activityInterval))
+                                                 : std::nullopt,
+                         .atStart = m_idRules.atStart},
                         m_sensing.sensesOperator());
     std::optional<TransmitterSettings> watched;
     if (m_schedule.isOn() && readsRig()) {
@@ -493,6 +505,7 @@ IdLogEntry StationIdentifier::logEntry(const Underway& announcement, const Annou
                                                           : "Voice";
     entry.reason = !announcement.reason                                ? "test"
                    : *announcement.reason == IdScheduler::Reason::Closing ? "closing"
+                   : *announcement.reason == IdScheduler::Reason::Start   ? "start"
                                                                        : "interval";
     switch (report.keying) {
     case AnnouncementReport::Keying::None:

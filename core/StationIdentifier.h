@@ -5,6 +5,7 @@
 #include "CwSynth.h"
 #include "HostSettings.h"
 #include "IdLog.h"
+#include "IdRules.h"
 #include "IdScheduler.h"
 #include "KeyingPlan.h"
 #include "SettingsFile.h"
@@ -63,6 +64,8 @@ public:
     /// True from the start of an announcement until it has played or been stopped.
     bool isAnnouncing() const { return m_current.number != 0; }
     const SensingSettings& sensing() const { return m_sensing; }
+    /// Whose rules the ID follows, and what they set.
+    const IdRules& idRules() const { return m_idRules; }
     /// Activity mode can be chosen: something tells when the operator transmits.
     bool activityAvailable() const { return m_sensing.sensesOperator(); }
     /// Activity mode is chosen and runs.
@@ -102,6 +105,8 @@ public:
     void chooseKeying(const TransmitterSettings& keying);
     /// How the operator's transmissions and a busy channel are sensed; what is pending goes on.
     void chooseSensing(const SensingSettings& sensing);
+    /// Settings > Rules...: stores the choice; a pending ID and the communication go on.
+    void chooseRules(Administration administration);
     void chooseCwStyle(const std::optional<CwStyle>& style);
     /// Plays the call sign now; a new test replaces whatever plays.
     void testSound();
@@ -200,6 +205,7 @@ private:
     TransmitterSettings m_keying;
     std::optional<CwStyle> m_cwStyle;
     IdentificationSettings m_identification;
+    IdRules m_idRules;
 
     Underway m_current;
     /// The last announcement a command stopped, until its report comes: one that had played

@@ -3,6 +3,7 @@
 // communications told as scenarios, each checked against the rule that no ID comes later than
 // the interval after the last one (or after the communication's start) unless the operator is
 // talking then, and that none goes out over the operator.
+#include "core/IdRules.h"
 #include "core/IdScheduler.h"
 
 #include <cmath>
@@ -367,14 +368,16 @@ struct Given
 
 std::ostream& operator<<(std::ostream& out, const Given& given)
 {
-    return out << given.at << "s " << (given.reason == Reason::Closing ? "closing" : "interval") << " "
-               << given.channel;
+    return out << given.at << "s "
+               << (given.reason == Reason::Closing ? "closing" : given.reason == Reason::Start ? "start" : "interval")
+               << " " << given.channel;
 }
 
 struct Scenario
 {
     Rules rules{.activity = true, .warning = {}};
     int interval = 600;
+    int menuInterval = 0; ///< the beacon time the menu chose, when not `interval`
     std::vector<Span> transmissions; ///< the operator's own
     std::vector<Span> busy;          ///< someone else on the channel
     std::vector<Span> unreadable;    ///< the rig answers nothing
@@ -397,7 +400,7 @@ struct Outcome
 Outcome run(const Scenario& scenario)
 {
     IdScheduler schedule;
-    schedule.setBeaconTime(scenario.interval);
+    schedule.setBeaconTime(scenario.menuInterval > 0 ? scenario.menuInterval : scenario.interval);
     schedule.chooseInterval(Interval::UserDefined);
     schedule.setRules(scenario.rules, true);
     schedule.on(at(0));
@@ -585,6 +588,63 @@ TEST(IdSchedulerActivity, ARagChewWithTheOtherStationIsOneCommunication)
     EXPECT_EQ(std::count_if(result.ids.begin(), result.ids.end(),
                             [](const Given& id) { return id.reason == Reason::Closing; }),
               1);
+}
+
+TEST(IdSchedulerActivity, EachAdministrationsRulesOnOneRagChew)
+{
+    // 45 minutes of 50 s overs each way, as above, under each administration's rules, with the
+    // menu's beacon time far from any of them: the rule's interval counts. Where the rule asks
+    // for it, an ID right after the first over, and the interval counts from it.
+    for (const AdministrationRule& rule : administrationRules()) {
+        SCOPED_TRACE(std::string(rule.word));
+        Scenario chew;
+        chew.interval = rule.interval;
+        chew.menuInterval = 25;
+        chew.rules.politeWait = 60s;
+        chew.rules.activityInterval = std::chrono::seconds(rule.interval);
+        chew.rules.atStart = rule.atStart;
+        for (double t = 0; t < 2700; t += 104) {
+            chew.transmissions.push_back({t, t + 50});
+            chew.busy.push_back({t + 52, t + 102});
+        }
+        const Outcome result = run(chew);
+        expectTheRule(chew, result);
+        ASSERT_FALSE(result.ids.empty());
+        if (rule.atStart)
+            EXPECT_EQ(result.ids.front(), (Given{50, Reason::Start, "clear"}));
+        else
+            EXPECT_NE(result.ids.front().reason, Reason::Start);
+        EXPECT_EQ(std::count_if(result.ids.begin(), result.ids.end(),
+                                [](const Given& id) { return id.reason == Reason::Start; }),
+                  rule.atStart ? 1 : 0);
+        // No more IDs than the interval asks for: the spacing is not the menu's 25 s.
+        EXPECT_LE(result.ids.size(), std::size_t(2 + 2 + 2822 / (rule.interval - 60)));
+    }
+}
+
+TEST(IdSchedulerActivity, AStartIdFollowsTheFirstOverOfEachCommunication)
+{
+    // Two communications an hour apart, each a single 20 s over: a start ID after each over, the
+    // closing ID two minutes on only where the operator transmitted again.
+    Scenario twice;
+    twice.rules.atStart = true;
+    twice.rules.activityInterval = 600s;
+    twice.menuInterval = 25;
+    twice.seconds = 7200;
+    twice.transmissions = {{10, 30}, {3610, 3630}, {3700, 3710}};
+    EXPECT_EQ(run(twice).ids, (std::vector<Given>{{30, Reason::Start, "clear"},
+                                                  {3630, Reason::Start, "clear"},
+                                                  {3710 + 120, Reason::Closing, "clear"}}));
+
+    // Without a rule of its own, Activity mode's interval is the one the menu chose, as before:
+    // with 300 s the break at 250 s is in the early time; with ten minutes it would not be.
+    Scenario menu;
+    menu.interval = 300;
+    menu.transmissions = {{0, 250}, {255, 700}};
+    menu.seconds = 1200;
+    const Outcome spaced = run(menu);
+    expectTheRule(menu, spaced);
+    EXPECT_EQ(spaced.ids.front(), (Given{250, Reason::Interval, "clear"}));
 }
 
 TEST(IdSchedulerActivity, InANetTheClosingIdWaitsForAGapButNotBeyondTheInterval)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The station's sound output and keying: what is stored, and the order and deadlines of keying
 // around one announcement.
+#include "core/IdRules.h"
 #include "core/KeyingPlan.h"
 #include "core/Samples.h"
 #include "core/SettingsKeys.h"
@@ -220,6 +221,46 @@ TEST(StationSettings, SensingReadsAsBeforeUntilChosenAndBackAsWritten)
             }
         }
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(IdRules, WhatTheStoredRulesAskFor)
+{
+    const std::string dir = test::makeTempFolder("id-rules");
+    const struct
+    {
+        const char* name;
+        std::string stored;
+        IdRules expected;
+    } rows[] = {
+        {"no rules: as before, the menu's interval, no start ID, the US CW warning", "", {}},
+        {"Germany", "ID_Rules=DE\n", {Administration::De, 600, true, 0}},
+        {"Canada, in any case", "ID_Rules=ca\n", {Administration::Ca, 1800, false, 0}},
+        {"the US", "ID_Rules=US\n", {Administration::Us, 600, false, 20}},
+        {"a named rule holds whatever the keys say", "ID_Rules=UK\nID_Interval=60\nID_At_Start=Off\n",
+         {Administration::Uk, 900, true, 0}},
+        {"custom: the keys", "ID_Rules=Custom\nID_Interval=1200\nID_At_Start=On\nCW_Warn_WPM=25\n",
+         {Administration::Custom, 1200, true, 25}},
+        {"custom without keys: as before", "ID_Rules=Custom\n", {Administration::Custom, std::nullopt, false, 20}},
+        {"an unknown word counts as none", "ID_Rules=FR\nID_Interval=300\n", {std::nullopt, 300, false, 20}},
+        {"a bad interval or speed", "ID_Interval=-5\nCW_Warn_WPM=-1\n", {std::nullopt, std::nullopt, false, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::writeFile(dir + "tavrix.ini", "[Settings]\n" + row.stored);
+        EXPECT_EQ(IdRules::read(SettingsFile(dir + "tavrix.ini")), row.expected);
+    }
+
+    // Choosing a rule stores what it sets; Custom then keeps every key as it was.
+    test::writeFile(dir + "tavrix.ini", "[Settings]\nCallSign=Q1XY\n");
+    SettingsFile file(dir + "tavrix.ini");
+    IdRules::choose(file, Administration::Au);
+    EXPECT_EQ(test::readFile(dir + "tavrix.ini"),
+              "[Settings]\nCallSign=Q1XY\nID_Rules=AU\nID_Interval=600\nID_At_Start=On\nCW_Warn_WPM=0\n");
+    IdRules::choose(file, Administration::Custom);
+    EXPECT_EQ(IdRules::read(file), (IdRules{Administration::Custom, 600, true, 0}));
+    for (const AdministrationRule& rule : administrationRules())
+        EXPECT_EQ(administrationFromWord(administrationWord(rule.administration)), rule.administration);
     std::filesystem::remove_all(dir);
 }
 
