@@ -106,9 +106,17 @@ CwDialog::CwDialog(const std::optional<CwStyle>& stored, Tester tester, QWidget*
     enableWhatApplies();
 }
 
-QString CwDialog::speedWarningText()
+QString CwDialog::speedWarningText(int wpm, bool usRules)
 {
-    return QStringLiteral("US rules cap an automatic CW identification at 20 words per minute.");
+    return (usRules ? QStringLiteral("US rules cap") : QStringLiteral("Your rules cap")) +
+           QStringLiteral(" an automatic CW identification at %1 words per minute.").arg(wpm);
+}
+
+void CwDialog::setSpeedLimit(int wpm, bool usRules)
+{
+    m_warnAbove = wpm;
+    speedWarning->setText(speedWarningText(wpm, usRules));
+    enableWhatApplies();
 }
 
 void CwDialog::enableWhatApplies()
@@ -127,7 +135,7 @@ void CwDialog::enableWhatApplies()
     // The recorded letters have no speed of ours to play: Test is for the Morse made here.
     testButton->setEnabled(own && m_tester);
     // Only a speed that would be used earns the warning.
-    speedWarning->setVisible(own && wpm > CwStyle::kFastestLegalIdWpm);
+    speedWarning->setVisible(own && m_warnAbove > 0 && wpm > m_warnAbove);
 }
 
 std::optional<CwStyle> CwDialog::style() const

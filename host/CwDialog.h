@@ -34,7 +34,10 @@ public:
     /// comes back only when it is faster than the speed.
     std::optional<CwStyle> style() const;
 
-    static QString speedWarningText();
+    /// The speed above which the dialog warns, and whether the US rules set it (else the rules
+    /// the operator chose); 0: it never warns. Unless told, the US rules' 20.
+    void setSpeedLimit(int wpm, bool usRules);
+    static QString speedWarningText(int wpm = CwStyle::kFastestLegalIdWpm, bool usRules = true);
 
     QCheckBox* ownMorseBox = nullptr;
     QSpinBox* speedSpin = nullptr;
@@ -51,6 +54,7 @@ private:
     void startTest();
 
     Tester m_tester;
+    int m_warnAbove = CwStyle::kFastestLegalIdWpm;
 };
 
 } // namespace tavrix

@@ -11,6 +11,7 @@
 #include "ProgramItems.h"
 #include "SoundDeviceDialog.h"
 #include "StationSenses.h"
+#include "RulesDialog.h"
 #include "StationSensingDialog.h"
 #include "TransmitterDialog.h"
 #include "TrayIcon.h"
@@ -246,6 +247,7 @@ void HostWindow::buildMenus()
                                    &HostWindow::chooseTransmitter);
     sensingAction = addCommand(settingsMenu, "sensingAction", QStringLiteral("Station Se&nsing..."),
                                &HostWindow::chooseSensing);
+    rulesAction = addCommand(settingsMenu, "rulesAction", QStringLiteral("R&ules..."), &HostWindow::chooseRules);
     cwStyleAction = addCommand(settingsMenu, "cwStyleAction", QStringLiteral("CW S&peed and Pitch..."),
                                &HostWindow::chooseCwStyle);
     idLogAction =
@@ -479,14 +481,27 @@ void HostWindow::chooseSensing()
     showStateLine();
 }
 
+void HostWindow::chooseRules()
+{
+    RulesDialog dialog(m_station.idRules().chosen, this);
+    ui::placeOverOwner(&dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.choice())
+        return;
+    m_station.chooseRules(*dialog.choice());
+    showCycle();
+    showStateLine();
+}
+
 void HostWindow::chooseCwStyle()
 {
     CwDialog dialog(
         m_station.cwStyle(),
         [this](const CwStyle& style) {
-            return playTestSound(m_player, synthesizeCw(m_station.callSign(), style), m_station.output());
+            return playTestSound(m_player, synthesizeCw(m_station.wholeId(), style), m_station.output());
         },
         this);
+    const IdRules& rules = m_station.idRules();
+    dialog.setSpeedLimit(rules.cwWarnAboveWpm, !rules.chosen || rules.chosen == Administration::Us);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_station.chooseCwStyle(dialog.style());

@@ -66,6 +66,8 @@ public slots:
     void chooseTransmitter();
     /// How the operator's transmissions and a busy channel are sensed, with live lamps.
     void chooseSensing();
+    /// Whose rules for identifying the station the host follows.
+    void chooseRules();
     void chooseCwStyle();
     void showIdLog();
     void showAbout();
@@ -92,7 +94,7 @@ private:
     QAction *voiceAction = nullptr, *cwAction = nullptr, *fileAction = nullptr;
     QAction *testSoundAction = nullptr, *waveFileAction = nullptr, *callSignAction = nullptr,
             *fontAction = nullptr, *soundDeviceAction = nullptr, *transmitterAction = nullptr,
-            *cwStyleAction = nullptr, *idLogAction = nullptr, *sensingAction = nullptr;
+            *cwStyleAction = nullptr, *idLogAction = nullptr, *sensingAction = nullptr, *rulesAction = nullptr;
     QAction *aboutAction = nullptr, *exitAction = nullptr, *resetAction = nullptr;
     /// Wakes the schedule at its next second, or deadline.
     QTimer* wakeTimer = nullptr;

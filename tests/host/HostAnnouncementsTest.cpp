@@ -3,6 +3,7 @@
 // keyed around, stopped by the commands that end them, and their faults shown.
 #include "CwDialog.h"
 #include "HostWindow.h"
+#include "RulesDialog.h"
 #include "SoundDeviceDialog.h"
 #include "StationSensingDialog.h"
 #include "TrayIcon.h"
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -128,6 +130,7 @@ private slots:
     void alignedIdentificationsCountFromTheHour();
     void activityNeedsARigAndIsStored();
     void stationSensingChoosesWhereTransmissionsAreSensed();
+    void theRulesDialogChoosesAnAdministration();
     void aDueIdentificationWaitsForABusyChannel();
     void activityIdentifiesAfterTheStationsOwnTransmissions();
     void aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain();
@@ -632,6 +635,37 @@ void HostAnnouncementsTest::stationSensingChoosesWhereTransmissionsAreSensed()
     QTRY_VERIFY_WITH_TIMEOUT(host.windowTitle().contains(
                                  QStringLiteral("Sensing transmissions failed: /dev/tavrix-no-such-port does not exist")),
                              3000);
+}
+
+void HostAnnouncementsTest::theRulesDialogChoosesAnAdministration()
+{
+    tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nID_Mode=Activity\nPTT_Method=CAT\n"
+                                         "Rig_Model=2\nRig_Port=127.0.0.1:1\nPTT_Lead=0\nPTT_Tail=0\n");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = host.findChild<tavrix::RulesDialog*>();
+        QVERIFY(dialog);
+        shown = true;
+        QVERIFY2(!dialog->okButton->isEnabled(), "nothing stored, nothing chosen yet");
+        child<QRadioButton>(*dialog, "DE")->click();
+        dialog->okButton->click();
+    });
+    child<QAction>(host, "rulesAction")->trigger();
+    QVERIFY(shown);
+    const std::string ini = tavrix::test::readFile(folder() + "tavrix.ini");
+    QVERIFY(ini.find("ID_Rules=DE\nID_Interval=600\nID_At_Start=On\nCW_Warn_WPM=0\n") != std::string::npos);
+    QVERIFY2(child<QAction>(host, "tenMinutesAction")->isChecked(), "the Interval menu stays as it was");
+
+    // The first over of a communication gets its ID right after it.
+    rigSays(true, false);
+    waitForReadings();
+    pass(host, 5s);
+    QCOMPARE(m_player.count(), std::size_t(0));
+    rigSays(false, false);
+    QTRY_COMPARE(m_player.count(), std::size_t(1));
+    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_COMPARE(logged().size(), std::size_t(1));
+    QCOMPARE(logged().at(0).reason, std::string("start"));
 }
 
 void HostAnnouncementsTest::aDueIdentificationWaitsForABusyChannel()

@@ -176,6 +176,7 @@ private slots:
     void cwStoredStyleRoundTrips();
     void cwWarningShowsAboveTwentyWpm_data();
     void cwWarningShowsAboveTwentyWpm();
+    void cwWarningFollowsTheRulesChosen();
     void cwCharacterSpeedIsAlwaysFaster_data();
     void cwCharacterSpeedIsAlwaysFaster();
     void cwCharacterSpeedNeverAtOrBelowAnySpeed();
@@ -316,6 +317,32 @@ void HostDialogsTest::cwWarningShowsAboveTwentyWpm()
         if (!own)
             controls.own->click();
         QVERIFY2(!controls.warning->isHidden() == shown, qPrintable(QStringLiteral("from %1").arg(from)));
+    }
+}
+
+void HostDialogsTest::cwWarningFollowsTheRulesChosen()
+{
+    const struct
+    {
+        int limit;
+        bool us;
+        int wpm;
+        bool shown;
+        const char* text;
+    } rows[] = {
+        {20, true, 21, true, "US rules cap an automatic CW identification at 20 words per minute."},
+        {25, false, 25, false, "Your rules cap an automatic CW identification at 25 words per minute."},
+        {25, false, 26, true, "Your rules cap an automatic CW identification at 25 words per minute."},
+        {0, false, 40, false, nullptr}, // rules without a cap never warn
+    };
+    for (const auto& row : rows) {
+        CwDialog dialog(makeStyle(row.wpm, 700));
+        dialog.setSpeedLimit(row.limit, row.us);
+        const CwControls controls(dialog);
+        QVERIFY(controls.found());
+        QCOMPARE(!controls.warning->isHidden(), row.shown);
+        if (row.text)
+            QCOMPARE(controls.warning->text(), QString::fromUtf8(row.text));
     }
 }
 
