@@ -220,7 +220,8 @@ TEST_F(SuiteOnADesktop, TheStateLineFollowsTheMenusAndTheTrayMenu)
     for (const auto& [key, title, picture] :
          {std::tuple{"a", "About", "about"}, std::tuple{"c", "Callsign Input Box", "callsign"},
           std::tuple{"f", "Font", "font"}, std::tuple{"v", "Sound Device", "sound-device"},
-          std::tuple{"r", "Transmitter", "transmitter"}, std::tuple{"p", "CW Speed and Pitch", "cw-style"},
+          std::tuple{"r", "Transmitter", "transmitter"}, std::tuple{"n", "Station Sensing", "station-sensing"},
+          std::tuple{"u", "Rules", "rules"}, std::tuple{"p", "CW Speed and Pitch", "cw-style"},
           std::tuple{"l", "ID Log", "id-log"}}) {
         SCOPED_TRACE(title);
         typeKeys(host, {"alt+s", key});

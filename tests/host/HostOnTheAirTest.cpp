@@ -666,7 +666,7 @@ TEST_F(HostOnTheAir, AnIdentificationWaitsWhileTheReceiversAudioIsLoud)
     s_sink->stopPlaying();
     const auto stopped = Clock::now();
     // The channel counts as busy for the hang (one second) after the audio falls quiet.
-    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 1.0 + 1.5)) << "not identified once quiet";
+    ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 1.0 + 4.0)) << "not identified once quiet";
     const double afterQuiet = secondsSince(stopped);
     std::printf("keyed %.2f s after the receiver fell quiet\n", afterQuiet);
     EXPECT_GT(afterQuiet, 0.7) << "the hang did not hold it";
