@@ -8,15 +8,6 @@
 
 namespace tavrix {
 
-namespace {
-
-bool isLetterOrDigit(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-} // namespace
-
 std::vector<std::string> announcementFiles(SoundType type, std::string_view callSign,
                                            std::string_view executableDirectory, std::string_view waveFile)
 {
@@ -28,7 +19,7 @@ std::vector<std::string> announcementFiles(SoundType type, std::string_view call
     std::vector<std::string> files;
     for (std::size_t i = 0; i < callSign.size(); ++i) {
         const char c = callSign[i];
-        if (isLetterOrDigit(c)) {
+        if (isAsciiLetterOrDigit(c)) {
             files.push_back(std::string(executableDirectory) + std::string(folder) + c + suffix + ".wav");
             continue;
         }

@@ -9,14 +9,11 @@ namespace tavrix {
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool lettersAndDigits(std::string_view text)
 {
     return text.size() >= 3 && text.size() <= 10 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return isLetter(c) || isDigit(c); }) &&
-           std::any_of(text.begin(), text.end(), isLetter) && std::any_of(text.begin(), text.end(), isDigit);
+           std::all_of(text.begin(), text.end(), isAsciiLetterOrDigit) &&
+           std::any_of(text.begin(), text.end(), isAsciiLetter) && std::any_of(text.begin(), text.end(), isAsciiDigit);
 }
 
 bool fourToSixWithADigit(std::string_view text)
@@ -24,7 +21,7 @@ bool fourToSixWithADigit(std::string_view text)
     const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // continuation bytes belong to a character
     });
-    return characters >= 4 && characters <= 6 && std::any_of(text.begin(), text.end(), isDigit);
+    return characters >= 4 && characters <= 6 && std::any_of(text.begin(), text.end(), isAsciiDigit);
 }
 
 } // namespace
@@ -36,11 +33,7 @@ bool checkCall(std::string_view text)
 
 std::optional<std::string> enteredDesignator(std::string_view text, DesignatorPlace place)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
+    text = trimmedBlanks(text);
     if (text.empty())
         return std::string();
     if (place == DesignatorPlace::Prefix && text.back() == '/')
@@ -48,7 +41,7 @@ std::optional<std::string> enteredDesignator(std::string_view text, DesignatorPl
     else if (place == DesignatorPlace::Suffix && text.front() == '/')
         text.remove_prefix(1);
     if (text.empty() || text.size() > 6 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return isLetter(c) || isDigit(c); }))
+        !std::all_of(text.begin(), text.end(), isAsciiLetterOrDigit))
         return std::nullopt;
     const std::string upper = toUpperAscii(text);
     return place == DesignatorPlace::Prefix ? upper + "/" : "/" + upper;

@@ -7,20 +7,6 @@ namespace tavrix::ini {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // One line of the file: [begin, end) is its text without the line end; next is where the
 // following line begins (past "\n", or the end of the file for a last line without one).
 struct Line
@@ -59,12 +45,12 @@ private:
 // The name of a section header line such as "[Settings]", or nothing for any other line.
 std::optional<std::string_view> sectionName(std::string_view line)
 {
-    line = trimmed(line);
+    line = trimmedBlanks(line);
     if (line.empty() || line.front() != '[')
         return std::nullopt;
     line.remove_prefix(1);
     const std::size_t close = line.find(']');
-    return trimmed(line.substr(0, close));
+    return trimmedBlanks(line.substr(0, close));
 }
 
 std::optional<std::string_view> entryKey(std::string_view line)
@@ -72,7 +58,7 @@ std::optional<std::string_view> entryKey(std::string_view line)
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    return trimmed(line.substr(0, equals));
+    return trimmedBlanks(line.substr(0, equals));
 }
 
 std::string_view lineEndOf(std::string_view content)
@@ -85,7 +71,7 @@ std::string_view lineEndOf(std::string_view content)
 
 std::string valueText(std::string_view line)
 {
-    std::string_view value = trimmed(line.substr(line.find('=') + 1));
+    std::string_view value = trimmedBlanks(line.substr(line.find('=') + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     if (value.size() > kMaxValueLength) {
@@ -155,7 +141,7 @@ std::string withValue(std::string_view content, std::string_view section, std::s
             result += content.substr(line.end);
             return result;
         }
-        if (!trimmed(text).empty())
+        if (!trimmedBlanks(text).empty())
             lastFilled = line;
     }
 

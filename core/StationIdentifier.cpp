@@ -418,12 +418,11 @@ void StationIdentifier::startAnnouncement(std::optional<IdScheduler::Reason> rea
         sounds.emplace_back(synthesizeCw(wholeId(), *m_cwStyle));
     } else {
         const SoundType type = m_schedule.soundType();
-        std::vector<std::string> files = designatorFiles(type, m_prefix, m_executableDirectory);
-        for (auto&& part : {announcementFiles(type, m_callSign, m_executableDirectory, m_waveFile),
-                            designatorFiles(type, m_suffix, m_executableDirectory)})
-            files.insert(files.end(), part.begin(), part.end());
-        for (const std::string& file : files)
-            sounds.emplace_back(findIgnoringCase(file));
+        for (const auto& part : {designatorFiles(type, m_prefix, m_executableDirectory),
+                                 announcementFiles(type, m_callSign, m_executableDirectory, m_waveFile),
+                                 designatorFiles(type, m_suffix, m_executableDirectory)})
+            for (const std::string& file : part)
+                sounds.emplace_back(findIgnoringCase(file));
     }
     // The announcer stops one that plays before it starts this one.
     if (isAnnouncing())

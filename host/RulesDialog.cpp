@@ -53,8 +53,8 @@ RulesDialog::RulesDialog(std::optional<Administration> chosen, QWidget* parent) 
     choices = new QButtonGroup(this);
     const auto add = [&](Administration administration, const QString& meaning) {
         auto* button = new QRadioButton(caption(administration), this);
-        button->setObjectName(QString::fromUtf8(administrationWord(administration).data(),
-                                                qsizetype(administrationWord(administration).size())));
+        const std::string_view word = administrationWord(administration);
+        button->setObjectName(QString::fromUtf8(word.data(), qsizetype(word.size())));
         button->setChecked(chosen == administration);
         choices->addButton(button, static_cast<int>(administration));
         layout->addWidget(button);
