@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A program that leaks on purpose, one kind of leak per argument, so that a test can show that
 // the leak checker still reports leaks of ours under the suppressions in tests/lsan.supp.
+//
+// Each leak is made on a thread of its own that has ended before the program does. The checker
+// looks for pointers in the registers and stacks of the threads still running when it scans at
+// exit, and an ended thread's are gone: whatever copies of the pointer the optimiser kept, none
+// is where the checker looks, so the leak is reported on every run.
 #include <QObject>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace tavrix::test {
 
@@ -34,7 +40,7 @@ TAVRIX_LEAKING void leakObject()
 {
     auto* object = new QObject;
     object->setObjectName(QStringLiteral("forgotten"));
-    object = nullptr;
+    std::printf("%d\n", int(object->objectName().size()));
 }
 
 /// A structure of ours made with new and never deleted.
@@ -42,7 +48,6 @@ TAVRIX_LEAKING void leakEntry()
 {
     auto* entry = new Entry{std::rand(), QString::number(std::rand()).repeated(40)};
     std::printf("%d\n", int(entry->name.size()));
-    entry = nullptr;
 }
 
 } // namespace tavrix::test
@@ -50,15 +55,17 @@ TAVRIX_LEAKING void leakEntry()
 int main(int argc, char** argv)
 {
     const char* kind = argc > 1 ? argv[1] : "";
+    void (*leak)() = nullptr;
     if (std::strcmp(kind, "string") == 0) {
-        tavrix::test::leakStringCharacters();
+        leak = tavrix::test::leakStringCharacters;
     } else if (std::strcmp(kind, "object") == 0) {
-        tavrix::test::leakObject();
+        leak = tavrix::test::leakObject;
     } else if (std::strcmp(kind, "entry") == 0) {
-        tavrix::test::leakEntry();
+        leak = tavrix::test::leakEntry;
     } else {
         std::fprintf(stderr, "usage: %s string|object|entry\n", argv[0]);
         return 2;
     }
+    std::thread(leak).join();
     return 0;
 }
