@@ -5,6 +5,7 @@
 #include "core/SettingsKeys.h"
 #include "core/TextCase.h"
 #include "tests/support/Files.h"
+#include "tests/support/OrdinaryUser.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 using tavrix::SettingsFile;
+using tavrix::test::asOrdinaryUser;
 namespace fs = std::filesystem;
 
 namespace {
@@ -68,32 +70,6 @@ protected:
     fs::path m_dir;
     std::string m_path;
 };
-
-// Runs `check` without root's power over file modes: in a child process as "nobody" when the
-// tests run as root, else directly. True when the check held.
-bool asOrdinaryUser(const std::function<bool()>& check)
-{
-    if (::geteuid() != 0)
-        return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The child ends here whatever the check does: it must never go on to run the rest of
-        // the test program as another user.
-        int status = 1;
-        try {
-            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-            status = dropped && check() ? 0 : 1;
-        } catch (...) {
-            status = 2;
-        }
-        ::_exit(status);
-    }
-    if (child < 0)
-        return false;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndIsCreatedByTheFirstWrite)
 {

@@ -7,6 +7,7 @@
 #include "tests/support/DummyRig.h"
 #include "tests/support/FakeSerialPort.h"
 #include "tests/support/GuardProcesses.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/RigProxy.h"
 
 #include <algorithm>
@@ -350,6 +351,7 @@ TEST(KeyingFailureTest, eachFailureIsOneLineNamingThePort)
     const std::string locked = folder.file("ttyLocked");
     std::ofstream(locked).put('x');
     ::chmod(locked.c_str(), 0);
+    ::chmod(folder.file("").c_str(), 0755); // the ordinary user reaches the port, and is refused it
     const int nobodyListens = [] {
         DummyRig gone;
         const int port = gone.port();
@@ -367,7 +369,7 @@ TEST(KeyingFailureTest, eachFailureIsOneLineNamingThePort)
         std::string pttPort;
         std::string port;      // the failure line names it
         std::string reason;    // and says this
-        bool needsPermissions; // root opens anything
+        bool needsPermissions; // run as an ordinary user: root opens anything
     };
     const Case cases[] = {
         {"rts on a missing port", PttMethod::Rts, 0, "", missing, missing, "does not exist", false},
@@ -377,21 +379,37 @@ TEST(KeyingFailureTest, eachFailureIsOneLineNamingThePort)
         {"unknown model", PttMethod::Cat, 99999, "/dev/ttyUSB0", "", "/dev/ttyUSB0", "99999", false},
         {"rigctld not there", PttMethod::Cat, 2, deadAddress, "", deadAddress, "refused", false},
     };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        if (row.needsPermissions && ::geteuid() == 0)
-            continue;
+    // What is wrong with the failure a key of `row` gives; empty when it is as it should be.
+    const auto misfit = [](const Case& row) -> std::string {
         TransmitterSettings settings;
         settings.method = row.method;
         settings.rigModel = row.model;
         settings.rigPort = row.rigPort;
         settings.pttPort = row.pttPort;
         const auto fault = tavrix::makeTransmitter(settings)->key(std::chrono::seconds(3));
-        ASSERT_TRUE(fault.has_value());
-        expectOneShortLine(fault->why);
-        EXPECT_NE(fault->why.find(row.port), std::string::npos) << fault->why;
-        EXPECT_NE(fault->why.find(row.reason), std::string::npos) << fault->why;
-        EXPECT_FALSE(fault->mayHaveKeyed) << "nothing reached a transmitter";
+        if (!fault)
+            return "keyed";
+        if (fault->why.empty() || fault->why.find('\n') != std::string::npos || fault->why.size() >= 120)
+            return "not one short line: " + fault->why;
+        if (fault->why.find(row.port) == std::string::npos || fault->why.find(row.reason) == std::string::npos)
+            return "does not name the port and the reason: " + fault->why;
+        if (fault->mayHaveKeyed)
+            return "may have keyed, though nothing reached a transmitter: " + fault->why;
+        return {};
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (!row.needsPermissions) {
+            EXPECT_EQ(misfit(row), "");
+            continue;
+        }
+        // Root opens any file: the refusal is an ordinary user's.
+        EXPECT_TRUE(tavrix::test::asOrdinaryUser([&] {
+            const std::string wrong = misfit(row);
+            if (!wrong.empty())
+                std::fprintf(stderr, "%s: %s\n", row.name, wrong.c_str());
+            return wrong.empty();
+        }));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "tests/support/FakeSerialPort.h"
 #include "tests/support/Files.h"
+#include "tests/support/OrdinaryUser.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -29,6 +30,16 @@ using tavrix::test::FakeSerialPort;
 using namespace std::chrono_literals;
 
 namespace {
+
+/// How long a test waits for a report it expects: long enough for a loaded machine, and
+/// never waited out when all is well.
+constexpr auto kEventDeadline = 10s;
+
+/// A moment on the steady clock as the preloaded library reads CLOCK_MONOTONIC.
+long long nanosecondsOf(std::chrono::steady_clock::time_point when)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+}
 
 struct Report
 {
@@ -156,11 +167,11 @@ TEST_F(SerialLineWatchTest, theChosenLineTurningOnAndOffIsReportedEachWay)
         // Inverted, a line that is off reads as on.
         const bool off = row.invert;
 
-        ASSERT_TRUE(reports.waitForCount(1, 1s)) << "nothing reported on opening";
+        ASSERT_TRUE(reports.waitForCount(1, kEventDeadline)) << "nothing reported on opening";
         setInputs(std::string(row.others) + " " + row.on);
-        ASSERT_TRUE(reports.waitForCount(2, 1s)) << "the line turning on was not seen within 1 s";
+        ASSERT_TRUE(reports.waitForCount(2, kEventDeadline)) << "the line turning on was not seen";
         setInputs(row.others);
-        ASSERT_TRUE(reports.waitForCount(3, 1s)) << "the line turning off was not seen within 1 s";
+        ASSERT_TRUE(reports.waitForCount(3, kEventDeadline)) << "the line turning off was not seen";
         EXPECT_EQ(reports.all(), (std::vector<Report>{{off, ""}, {!off, ""}, {off, ""}}));
         EXPECT_FALSE(reports.onCallersThread()) << "reports come on the watch's own thread";
     }
@@ -181,23 +192,19 @@ TEST_F(SerialLineWatchTest, bouncesShorterThanTheDebounceAreNotReported)
         setInputs(row.rest);
         Reports reports;
         SerialLineWatch watch({.port = port.name(), .line = ModemLine::Cts}, reports.callback());
-        ASSERT_TRUE(reports.waitForCount(1, 1s));
+        ASSERT_TRUE(reports.waitForCount(1, kEventDeadline));
 
-        // Several, so that the watch reads some of them at all.
-        auto longest = 0ms;
+        // Bounces of half the debounce, each ended by the line itself at its time however late
+        // this thread runs; several, so that the watch reads some of them at all.
         for (int bounce = 0; bounce < 6; ++bounce) {
-            const auto start = std::chrono::steady_clock::now();
-            setInputs(row.bounce);
-            std::this_thread::sleep_for(25ms);
-            setInputs(row.rest);
-            longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - start));
-            std::this_thread::sleep_for(70ms);
+            const auto ends = std::chrono::steady_clock::now() + SerialLineWatch::kDebounce / 2;
+            setInputs(std::string(row.bounce) + " until=" + std::to_string(nanosecondsOf(ends)) + " " + row.rest);
+            std::this_thread::sleep_until(ends + SerialLineWatch::kDebounce);
         }
-        std::this_thread::sleep_for(300ms);
-        if (longest >= SerialLineWatch::kDebounce)
-            GTEST_SKIP() << "the machine was too busy to make a bounce shorter than the debounce";
-        EXPECT_EQ(reports.all(), (std::vector<Report>{{row.state, ""}}));
+        // Then the line really changes: reported after anything the bounces had made.
+        setInputs(row.bounce);
+        ASSERT_TRUE(reports.waitForCount(2, kEventDeadline)) << "the line's change was not seen";
+        EXPECT_EQ(reports.all(), (std::vector<Report>{{row.state, ""}, {!row.state, ""}}));
     }
 }
 
@@ -206,7 +213,7 @@ TEST_F(SerialLineWatchTest, aMissingPortIsUnknownAndTheWatchStopsWithoutWaitingO
     const std::string port = m_folder + "ttyUSB9";
     Reports reports;
     auto watch = std::make_unique<SerialLineWatch>(SerialLineWatch::Settings{.port = port}, reports.callback());
-    ASSERT_TRUE(reports.waitForCount(1, 1s));
+    ASSERT_TRUE(reports.waitForCount(1, kEventDeadline));
     EXPECT_EQ(reports.all(), (std::vector<Report>{{std::nullopt, port + " does not exist"}}));
 
     const auto start = std::chrono::steady_clock::now();
@@ -216,16 +223,19 @@ TEST_F(SerialLineWatchTest, aMissingPortIsUnknownAndTheWatchStopsWithoutWaitingO
 
 TEST_F(SerialLineWatchTest, aPortWithoutPermissionSaysSo)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root opens a file of mode 000 all the same, so the refusal cannot be made here";
     const std::string port = m_folder + "ttyUSB0";
     tavrix::test::writeFile(port, "");
     ASSERT_EQ(::chmod(port.c_str(), 0), 0);
-    Reports reports;
-    SerialLineWatch watch({.port = port}, reports.callback());
-    ASSERT_TRUE(reports.waitForCount(1, 1s));
-    EXPECT_EQ(reports.all(),
-              (std::vector<Report>{{std::nullopt, port + ": permission denied (add yourself to the dialout group)"}}));
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0755), 0) << "the port's folder must be open to the ordinary user";
+    const std::vector<Report> expected{{std::nullopt, port + ": permission denied (add yourself to the dialout group)"}};
+    EXPECT_TRUE(tavrix::test::asOrdinaryUser([&] {
+        Reports reports;
+        SerialLineWatch watch({.port = port}, reports.callback());
+        const bool told = reports.waitForCount(1, kEventDeadline);
+        for (const Report& report : reports.all())
+            std::fprintf(stderr, "reported: %s\n", ::testing::PrintToString(report).c_str());
+        return told && reports.all() == expected;
+    })) << "expected only " << ::testing::PrintToString(expected);
 }
 
 TEST_F(SerialLineWatchTest, anUnpluggedPortIsUnknownAndReadAgainOncePluggedBackIn)
@@ -238,15 +248,15 @@ TEST_F(SerialLineWatchTest, anUnpluggedPortIsUnknownAndReadAgainOncePluggedBackI
     setInputs("CTS=1");
     Reports reports;
     SerialLineWatch watch({.port = port, .line = ModemLine::Cts}, reports.callback());
-    ASSERT_TRUE(reports.waitForCount(1, 1s));
+    ASSERT_TRUE(reports.waitForCount(1, kEventDeadline));
 
     // Unplugged: the link goes with the device (a dangling one could come to name another
     // process's pty), and the port hangs up.
     std::filesystem::remove(port);
     unplugged.reset();
-    ASSERT_TRUE(reports.waitForCount(2, 1s)) << "the unplugged port was not noticed";
+    ASSERT_TRUE(reports.waitForCount(2, kEventDeadline)) << "the unplugged port was not noticed";
     // Tried afresh while it is away, and read again once it is back.
-    const auto retry = SerialLineWatch::kRetryInterval + 1s;
+    const auto retry = SerialLineWatch::kRetryInterval + kEventDeadline;
     ASSERT_TRUE(reports.waitForCount(3, retry)) << "the port was not tried again";
     FakeSerialPort pluggedIn;
     ASSERT_FALSE(pluggedIn.name().empty());

@@ -29,6 +29,10 @@
 //                                          whole (rename a new one into place), or a request may
 //                                          read half of it. Without the variable TIOCMGET answers
 //                                          the lines as the program last set them.
+//                                          A word "until=<ns>" (CLOCK_MONOTONIC) splits the file:
+//                                          the words before it hold until that moment, the words
+//                                          after it from then on. A pulse so set lasts as long
+//                                          as it says, however late the test that set it runs.
 // A pty whose other side has been closed is hung up, as the port of an unplugged USB adapter is:
 // these requests then fail with EIO, as the C library's own do on it.
 #define _GNU_SOURCE
@@ -97,9 +101,18 @@ static int inputLines(void)
     if (!file)
         return lines;
     char word[32];
+    const long long now = nowNs();
+    int inForce = 1; /* whether the words being read hold now */
     while (fscanf(file, "%31s", word) == 1) {
+        if (strncmp(word, "until=", 6) == 0) {
+            const int endedAlready = now >= atoll(word + 6);
+            if (endedAlready)
+                lines = 0;
+            inForce = endedAlready;
+            continue;
+        }
         const char* equals = strchr(word, '=');
-        if (!equals || strcmp(equals + 1, "1") != 0)
+        if (!inForce || !equals || strcmp(equals + 1, "1") != 0)
             continue;
         const size_t length = (size_t)(equals - word);
         if (length == 3 && strncmp(word, "CTS", 3) == 0)
