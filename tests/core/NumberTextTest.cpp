@@ -111,7 +111,7 @@ TEST(ParseNumber, IgnoresTheProcessLocale)
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale on this machine";
+        FAIL() << "no de_DE.UTF-8 locale on this machine: generate it (scripts/setup.sh does)";
     EXPECT_EQ(tavrix::parseNumber("2.5", kEnglish), 2.5L);
     EXPECT_EQ(tavrix::formatFixed(2.5L, 1, true, kEnglish), "2.5");
     std::setlocale(LC_NUMERIC, saved.c_str());

@@ -328,7 +328,7 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
 TEST_F(SuiteOnADesktop, AnIdentificationPlaysEachLetterInTurnWhateverItsFile)
 {
     if (!s_sink->running())
-        GTEST_SKIP() << s_sink->why();
+        FAIL() << "no sound server to play into: " << s_sink->why();
     // Letter sounds of our own, each a tone of its own, and between them letters whose sound
     // cannot be played: M has no file, X an empty one, Y one cut in its header, Z one that is
     // not a wave file. The 2 is 30 MB long but sounds for a quarter of a second.

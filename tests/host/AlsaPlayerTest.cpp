@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         if (!s_sink->running())
-            GTEST_SKIP() << s_sink->why();
+            FAIL() << "no sound server to play into: " << s_sink->why();
         m_dir = tavrix::test::makeTempFolder("tavrix-player");
         ASSERT_FALSE(m_dir.empty());
         ASSERT_TRUE(writeTone(m_dir + "alert.wav", 0.4, 1000));

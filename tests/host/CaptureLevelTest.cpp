@@ -205,7 +205,7 @@ protected:
     void SetUp() override
     {
         if (!s_sink->running())
-            GTEST_SKIP() << s_sink->why();
+            FAIL() << "no sound server to record from: " << s_sink->why();
         ASSERT_TRUE(s_sinkMade) << "the sink \"rx\" could not be made";
         ASSERT_TRUE(s_device->ready());
         ASSERT_FALSE(s_dir.empty());

@@ -81,7 +81,7 @@ protected:
     {
         ASSERT_TRUE(s_x->running()) << "Xvfb did not start";
         if (!s_sink->running())
-            GTEST_SKIP() << s_sink->why();
+            FAIL() << "no sound server to play into: " << s_sink->why();
         ASSERT_TRUE(m_rig.running()) << "rigctld did not start";
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         m_dir = makeTempFolder("tavrix-air");
@@ -655,7 +655,7 @@ TEST_F(HostOnTheAir, TheCwIdSendsTheDesignatorsWithTheirSlash)
 TEST_F(HostOnTheAir, AnIdentificationWaitsWhileTheReceiversAudioIsLoud)
 {
     if (!haveSink(*s_sink, "rx"))
-        GTEST_SKIP() << "the sink \"rx\" could not be made";
+        FAIL() << "the sound server's sink \"rx\" could not be made";
     // The receiver's audio reaches the host as a capture device of the station's own.
     AlsaTestDevice alsa("pcm.rx { type pulse device \"rx.monitor\" }\n");
     ASSERT_TRUE(alsa.ready());
@@ -687,7 +687,7 @@ TEST_F(HostOnTheAir, AnIdentificationWaitsWhileTheReceiversAudioIsLoud)
 TEST_F(HostOnTheAir, TheOperatorsTalkOnTheMicrophoneLineGetsOneClosingIdThoughTheLineHearsIt)
 {
     if (!haveSink(*s_sink, "mic"))
-        GTEST_SKIP() << "the sink \"mic\" could not be made";
+        FAIL() << "the sound server's sink \"mic\" could not be made";
     // The microphone line is the monitor of the sink "mic", and the host's own sound goes into
     // that sink too: the line hears every identification, as a shared audio path would.
     AlsaTestDevice alsa("pcm.mic { type pulse device \"mic.monitor\" }\n"

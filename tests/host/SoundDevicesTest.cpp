@@ -204,7 +204,7 @@ TEST(AlsaTestDeviceTest, ProgramsStartedByTheTestPlayOnItToo)
     const std::string file = device.home() + "tone.wav";
     ASSERT_TRUE(tavrix::test::writeTone(file, 0.3, 440, 16000));
     if (!tavrix::test::runProgram({"aplay", "--version"}))
-        GTEST_SKIP() << "no aplay (alsa-utils) on this machine";
+        FAIL() << "no aplay on this machine: install alsa-utils (scripts/setup.sh does)";
 
     ASSERT_TRUE(tavrix::test::runProgram({"aplay", "-q", "-D", device.deviceName(), file}));
     const std::optional<tavrix::test::PlayedSound> played = device.readPlayed();
