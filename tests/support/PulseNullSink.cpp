@@ -4,6 +4,7 @@
 #include "XvfbServer.h"
 
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -64,17 +65,40 @@ PulseNullSink::~PulseNullSink()
 
 void PulseNullSink::startRecording(const std::string& file, int rate)
 {
+    stopRecording();
+    m_recording = file;
+    m_recordingRate = rate;
+    m_recordingAsked = std::chrono::steady_clock::now();
     m_recorder = std::make_unique<Process>(std::vector<std::string>{"parec", "-d", "test.monitor", "--format=s16le",
                                                                     "--rate=" + std::to_string(rate), "--channels=1",
                                                                     "--raw", "--latency-msec=10"},
                                            ".", file);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // let the recorder's stream settle
+    // The monitor gives samples, silent ones too, from when its stream has begun.
+    const auto until = m_recordingAsked + std::chrono::seconds(10);
+    std::error_code error;
+    while (m_recorder->running() && std::chrono::steady_clock::now() < until &&
+           (std::filesystem::file_size(file, error) == 0 || error))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 void PulseNullSink::stopRecording()
 {
     if (m_recorder && m_recorder->pid() > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the tail of what played
+        // The monitor delivers every moment, silent or not, a little after it played, and the
+        // recording began after it was asked for: once it holds as many samples as have passed
+        // since then, it holds all that played until now. The server keeps what the recorder
+        // has not yet read, so a busy machine only makes this wait longer.
+        const auto now = std::chrono::steady_clock::now();
+        const auto needed = static_cast<std::uintmax_t>(
+            std::chrono::duration<double>(now - m_recordingAsked).count() * m_recordingRate * 2);
+        const auto until = now + std::chrono::seconds(10);
+        std::error_code error;
+        while (m_recorder->running() && std::chrono::steady_clock::now() < until) {
+            const auto size = std::filesystem::file_size(m_recording, error);
+            if (!error && size >= needed)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         ::kill(m_recorder->pid(), SIGTERM);
         m_recorder->wait(5);
     }

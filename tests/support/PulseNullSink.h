@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -25,8 +26,10 @@ public:
     const std::string& why() const { return m_why; }
 
     /// Records the sink's monitor as raw 16-bit mono samples at `rate` into `file` until
-    /// stopRecording().
+    /// stopRecording(), returning once the recorder's first samples are in the file (or after
+    /// ten seconds without any).
     void startRecording(const std::string& file, int rate);
+    /// Ends the recording once it holds everything that played until this call.
     void stopRecording();
 
     /// Stops or resumes a sink (a stalled device: writes get no room, its monitor gives nothing).
@@ -44,6 +47,9 @@ public:
 
 private:
     std::string m_runtimeDir;
+    std::string m_recording;
+    int m_recordingRate = 0;
+    std::chrono::steady_clock::time_point m_recordingAsked;
     bool m_running = false;
     std::string m_why;
     std::unique_ptr<Process> m_server;
