@@ -68,6 +68,7 @@ std::optional<bool> DummyRig::isKeyed() const
 {
     // One connection kept open: rigctld 4.5 now and then drops a client that connects and goes
     // at once, and a test reading the PTT often should not make it do so to the program's.
+    const std::lock_guard lock(m_probeMutex);
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (m_probe < 0 && !connectProbe())
             return std::nullopt;
@@ -88,6 +89,7 @@ std::optional<bool> DummyRig::isKeyed() const
 
 bool DummyRig::setKeyed(bool keyed)
 {
+    const std::lock_guard lock(m_probeMutex);
     if (m_probe < 0 && !connectProbe())
         return false;
     const std::string command = keyed ? "T 1\n" : "T 0\n";
@@ -126,7 +128,10 @@ void DummyRig::closeProbe() const
 
 void DummyRig::stop()
 {
-    closeProbe();
+    {
+        const std::lock_guard lock(m_probeMutex);
+        closeProbe();
+    }
     if (!m_process)
         return;
     ::kill(m_process->pid(), SIGKILL);
@@ -154,7 +159,10 @@ bool DummyRig::startOn(int port)
     const bool answers =
         waitFor([&] { return !m_process->running() || isKeyed().has_value(); }, 10) && m_process->running();
     if (!answers) {
-        closeProbe();
+        {
+            const std::lock_guard lock(m_probeMutex);
+            closeProbe();
+        }
         ::kill(m_process->pid(), SIGKILL);
         m_process->wait(10);
         m_process.reset();

@@ -4,6 +4,7 @@
 #include "core/StationSettings.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,8 @@ class Process;
 /// hamlib's dummy rig served by a rigctld of the test's own on 127.0.0.1, at a free port: what a
 /// program keys through model 2 ("NET rigctl") at address(). The rig's PTT can be read back while
 /// the program holds its own connection. Killed on destruction, or when the
-/// thread that made it ends. Used from that one thread.
+/// thread that made it ends. Its reads and keys may come from several threads (a test and a
+/// watch of the PTT): they take turns on its one connection.
 class DummyRig
 {
 public:
@@ -45,7 +47,8 @@ private:
     void closeProbe() const;
 
     int m_port = 0;
-    mutable int m_probe = -1; ///< the connection that reads the PTT
+    mutable std::mutex m_probeMutex; ///< one command and its answer at a time on the probe
+    mutable int m_probe = -1;        ///< the connection that reads the PTT
     std::unique_ptr<Process> m_process;
 };
 

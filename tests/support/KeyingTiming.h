@@ -79,10 +79,16 @@ public:
           })
     {
     }
-    ~PttWatch()
+    ~PttWatch() { stop(); }
+    PttWatch(const PttWatch&) = delete;
+    PttWatch& operator=(const PttWatch&) = delete;
+
+    /// Stops reading: the rig is the caller's again.
+    void stop()
     {
         m_quit = true;
-        m_thread.join();
+        if (m_thread.joinable())
+            m_thread.join();
     }
     std::vector<std::pair<Clock::time_point, bool>> changes()
     {
@@ -100,15 +106,19 @@ private:
 /// The measured lead and tail of one keyed announcement, in seconds.
 struct Framing
 {
-    double lead = 0;
-    double tail = 0;
-    double length = 0; ///< of the sound
+    bool heard = false; ///< whether any sound was heard while it was keyed
+    double lead = 0;    ///< from the key to the first sample heard
+    double tail = 0;    ///< from the last sample heard to the unkey
+    double length = 0;  ///< of the sound
+    double soundStart = 0; ///< the sound's start and end, in seconds from the recording's start
+    double soundEnd = 0;
 };
 
-/// Pairs each keying (an on and the off after it) with the sound it framed. `heard[0]` is a
-/// marker the test played itself at `markerPlayed`, which ties the recording to the clock: the
-/// host's sound reaches the sink as late after its writing as the marker did. Pairs beyond
-/// either list are left out.
+/// Pairs each keying (an on and the off after it) with the sound heard while it was keyed.
+/// `heard[0]` is a marker the test played itself at `markerPlayed`, which ties the recording to
+/// the clock: the host's sound reaches the sink as late after its writing as the marker did. A
+/// keying is paired with the first sound that overlaps it, so a sound the recording split, or
+/// one heard unkeyed, moves no other pairing. Keyings after the last sound heard are left out.
 inline std::vector<Framing> framings(const std::vector<std::pair<PttWatch::Clock::time_point, bool>>& changes,
                                      const std::vector<std::pair<double, double>>& heard,
                                      PttWatch::Clock::time_point markerPlayed)
@@ -120,14 +130,25 @@ inline std::vector<Framing> framings(const std::vector<std::pair<PttWatch::Clock
     auto onClock = [&](double second) {
         return markerPlayed + std::chrono::duration_cast<PttWatch::Clock::duration>(Seconds(second - heard[0].first));
     };
-    for (std::size_t n = 0; 2 * n + 1 < changes.size() && n + 1 < heard.size(); ++n) {
+    const auto recordedUntil = onClock(heard.back().second);
+    for (std::size_t n = 0; 2 * n + 1 < changes.size(); ++n) {
         const auto& [keyedAt, keyed] = changes[2 * n];
         const auto& [unkeyedAt, unkeyedState] = changes[2 * n + 1];
-        if (!keyed || unkeyedState)
+        if (!keyed || unkeyedState || keyedAt > recordedUntil)
             break;
-        const auto& [soundStart, soundEnd] = heard[n + 1];
-        result.push_back({Seconds(onClock(soundStart) - keyedAt).count(),
-                          Seconds(unkeyedAt - onClock(soundEnd)).count(), soundEnd - soundStart});
+        Framing framing;
+        for (std::size_t i = 1; i < heard.size() && !framing.heard; ++i) {
+            const auto& [soundStart, soundEnd] = heard[i];
+            if (onClock(soundStart) >= unkeyedAt || onClock(soundEnd) <= keyedAt)
+                continue;
+            framing = {true,
+                       Seconds(onClock(soundStart) - keyedAt).count(),
+                       Seconds(unkeyedAt - onClock(soundEnd)).count(),
+                       soundEnd - soundStart,
+                       soundStart,
+                       soundEnd};
+        }
+        result.push_back(framing);
     }
     return result;
 }
