@@ -26,12 +26,12 @@ std::string_view modemLineWord(ModemLine line)
     return {};
 }
 
-void LineDebounce::sample(TimePoint now, bool raw)
+void LineDebounce::sample(TimePoint asked, TimePoint answered, bool raw)
 {
     const bool level = raw != m_settings.invert;
     if (!m_state) {
         m_state = level;
-        m_changedAt = now;
+        m_changedAt = answered;
         return;
     }
     if (level == *m_state) {
@@ -40,8 +40,8 @@ void LineDebounce::sample(TimePoint now, bool raw)
         return;
     }
     if (!m_otherSince)
-        m_otherSince = now;
-    if (now - *m_otherSince >= m_settings.debounce) {
+        m_otherSince = answered;
+    if (asked - *m_otherSince >= m_settings.debounce) {
         m_state = level;
         m_changedAt = m_otherSince;
         m_otherSince.reset();

@@ -40,7 +40,11 @@ public:
     explicit LineDebounce(Settings settings) : m_settings(settings) {}
 
     /// The line read as `raw` (before any inversion) at `now`; times never go back.
-    void sample(TimePoint now, bool raw);
+    void sample(TimePoint now, bool raw) { sample(now, now, raw); }
+    /// The line read as `raw` at some moment between `asked` and `answered`: a reading that a
+    /// busy machine kept from its time on either side proves the level held only from the
+    /// answer of its first reading to the asking of the last.
+    void sample(TimePoint asked, TimePoint answered, bool raw);
 
     /// The line's state, inversion applied; nothing before the first reading.
     std::optional<bool> state() const { return m_state; }
@@ -54,7 +58,7 @@ private:
     Settings m_settings;
     std::optional<bool> m_state;
     std::optional<TimePoint> m_changedAt;
-    std::optional<TimePoint> m_otherSince; ///< readings have differed from the state since then
+    std::optional<TimePoint> m_otherSince; ///< readings have differed from the state since then (its answer)
 };
 
 } // namespace tavrix

@@ -111,6 +111,7 @@ void SerialLineWatch::run()
         }
 
         int lines = 0;
+        const auto asked = Clock::now();
         if (::ioctl(fd, TIOCMGET, &lines) != 0) {
             const int error = errno;
             ::close(fd);
@@ -122,7 +123,7 @@ void SerialLineWatch::run()
         }
         readBefore = true;
         const auto now = Clock::now();
-        debounce.sample(now, (lines & bit) != 0);
+        debounce.sample(asked, now, (lines & bit) != 0);
         say(debounce.state(), {});
 
         // At a steady pace, without making up for readings a busy machine delayed.

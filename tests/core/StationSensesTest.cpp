@@ -210,7 +210,13 @@ TEST(LineDebounce, TakesAChangeOnlyOnceItHasHeld)
     {
         const char* name;
         LineDebounce::Settings settings;
-        std::vector<std::pair<int, bool>> readings; ///< at ms, raw level
+        struct Reading
+        {
+            int ms;       ///< asked at
+            bool raw;     ///< the level read
+            int late = 0; ///< ms from the asking to the answer
+        };
+        std::vector<Reading> readings;
         /// After each reading, "on@<ms>" or "off@<ms>": the state and when it changed.
         std::vector<std::string> states;
     };
@@ -248,14 +254,24 @@ TEST(LineDebounce, TakesAChangeOnlyOnceItHasHeld)
          {.debounce = 0ms},
          {{0, false}, {5, true}, {6, false}},
          {"off@0", "on@5", "off@6"}},
+        // A busy machine may keep a reading's answer from the clock, or its asking.
+        {"a reading answered late does not stretch a bounce",
+         {},
+         {{0, false}, {10, true}, {20, true, 60}, {90, false}},
+         {"off@0", "off@0", "off@0", "off@0"}},
+        {"a change counts from the answer of its first reading",
+         {},
+         {{0, false}, {10, true, 50}, {70, true}, {115, true}},
+         {"off@0", "off@0", "off@0", "on@60"}},
     };
     const LineDebounce::TimePoint t0 = LineDebounce::TimePoint() + 1h;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LineDebounce line(c.settings);
         std::vector<std::string> states;
-        for (const auto& [ms, raw] : c.readings) {
-            line.sample(t0 + std::chrono::milliseconds(ms), raw);
+        for (const auto& [ms, raw, late] : c.readings) {
+            const auto asked = t0 + std::chrono::milliseconds(ms);
+            line.sample(asked, asked + std::chrono::milliseconds(late), raw);
             const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(line.changedAt().value() - t0);
             states.push_back((line.state().value() ? "on@" : "off@") + std::to_string(since.count()));
         }
