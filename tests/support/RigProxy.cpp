@@ -98,6 +98,17 @@ void RigProxy::serve()
             *fd = -1;
         }
     };
+    // The connection to rigctld is made when the first command passes on. rigctld 4.5 may reset
+    // a new client's connection, at its first command, soon after others closed that had sent it
+    // nothing: a program that connects while the link hangs would make it do so.
+    const sockaddr_in upstream = loopback(m_upstreamPort);
+    auto reachRigctld = [&](Client& client) {
+        if (client.rigctld >= 0)
+            return true;
+        client.rigctld = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return client.rigctld >= 0 &&
+               ::connect(client.rigctld, reinterpret_cast<const sockaddr*>(&upstream), sizeof upstream) == 0;
+    };
     while (!m_quit) {
         std::vector<pollfd> watched{{m_listener, POLLIN, 0}};
         for (const Client& client : clients) {
@@ -169,13 +180,13 @@ void RigProxy::serve()
                         bool passOn = true;
                         const std::string answer = keying(ptt == 1, passOn);
                         if (passOn)
-                            passed = sendAll(client.rigctld, line);
+                            passed = reachRigctld(client) && sendAll(client.rigctld, line);
                         if (!answer.empty()) {
                             client.repliesToDiscard += passOn ? 1 : 0;
                             passed = passed && sendAll(client.program, answer);
                         }
                     } else {
-                        passed = sendAll(client.rigctld, line);
+                        passed = reachRigctld(client) && sendAll(client.rigctld, line);
                     }
                     if (!passed)
                         drop(client);
@@ -185,15 +196,10 @@ void RigProxy::serve()
         if (watched[0].revents & POLLIN) {
             Client client;
             client.program = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-            client.rigctld = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const sockaddr_in upstream = loopback(m_upstreamPort);
-            if (client.program >= 0)
+            if (client.program >= 0) {
                 ++m_connections;
-            if (client.program >= 0 &&
-                ::connect(client.rigctld, reinterpret_cast<const sockaddr*>(&upstream), sizeof upstream) == 0)
                 clients.push_back(client);
-            else
-                drop(client);
+            }
         }
         std::erase_if(clients, [](const Client& client) { return client.program < 0; });
     }
