@@ -321,7 +321,8 @@ TEST_F(AlsaPlayerTest, ASoundShorterThanTheDeviceBufferPlaysWhole)
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
     const std::string capture = m_dir + "short.raw";
     s_sink->startRecording(capture, kRate);
-    EXPECT_EQ(player.play({tavrix::makeTone(1000, std::chrono::milliseconds(100), 0.5, kRate)}, {}), std::nullopt);
+    EXPECT_EQ(player.play({tavrix::makeTone(1000, std::chrono::milliseconds(100), 0.5, kRate)}, {}),
+              std::nullopt);
     s_sink->stopRecording();
     const auto sounding = soundingOf(readSamples(capture), kAudible);
     ASSERT_TRUE(sounding) << "nothing was heard";

@@ -315,7 +315,8 @@ TEST_F(CaptureLevelTest, TheThresholdAndHangMoveWhileItListens)
     // Above the noise: quiet once the hang has passed.
     const Clock::time_point raised = Clock::now();
     level.setSettings({-10.0, 300ms});
-    ASSERT_TRUE(reports.waitFor(measuredQuiet, raised, 300ms + kPatience)) << "the raised threshold did not take";
+    ASSERT_TRUE(reports.waitFor(measuredQuiet, raised, 300ms + kPatience))
+        << "the raised threshold did not take";
 
     // Below it again, and a hang that has to be waited out.
     const Clock::time_point lowered = Clock::now();
@@ -347,7 +348,9 @@ TEST_F(CaptureLevelTest, AToneReadsAtItsLevel)
         // The first loud window may have begun in silence; a window wholly in the tone reads
         // its level. A steady tone may give the same level window after window, told once.
         const auto atLevel = reports.waitFor(
-            [&](const Report& report) { return measuredLoud(report) && std::abs(report.levelDb - expected) <= 3.0; },
+            [&](const Report& report) {
+                return measuredLoud(report) && std::abs(report.levelDb - expected) <= 3.0;
+            },
             loud->at, kPatience);
         EXPECT_TRUE(atLevel) << "never read at its level; last read "
                              << reports.between(loud->at, Clock::now()).back().report.levelDb;
@@ -433,7 +436,8 @@ TEST_F(CaptureLevelTest, AReportThatTakesAWhileLosesNothingButTime)
     play("noise", kNoise);
     const auto slow = reports.waitFor(measuredLoud, kAny, kPatience);
     ASSERT_TRUE(slow);
-    EXPECT_EQ(reports.waitForCount(5, slow->at + 600ms, kPatience).size(), 5u) << "no reports after the slow one";
+    EXPECT_EQ(reports.waitForCount(5, slow->at + 600ms, kPatience).size(), 5u)
+        << "no reports after the slow one";
     const std::vector<Reports::Entry> after = reports.between(slow->at + 600ms, Clock::now());
     for (const Reports::Entry& entry : after)
         EXPECT_TRUE(measuredLoud(entry.report)) << entry.report.problem;
