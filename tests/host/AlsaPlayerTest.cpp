@@ -2,10 +2,13 @@
 // The real player on a device that plays in real time: a private PulseAudio null sink.
 #include "audio/AlsaPlayer.h"
 
+#include "tests/support/AlsaTestDevice.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeardSound.h"
 #include "tests/support/PulseNullSink.h"
 #include "tests/support/ToneAnalysis.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -16,12 +19,25 @@
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
+using tavrix::test::readSamples;
+using tavrix::test::soundingOf;
 using tavrix::test::writeTone;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kRate = 22050;
+/// How long the player may take beyond what a sound needs, in seconds: far more than it takes on
+/// a busy machine under the sanitisers, far less than a sound played twice, waited out or
+/// left to its margin. How near it comes is for the benchmarks.
+constexpr double kSafety = 1.0;
+/// What writeTone's tones clear, and their seams and silence do not.
+constexpr int kAudible = 1000;
+
+double seconds(Clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
 
 std::optional<std::string> play(tavrix::SoundPlayer& player, const std::vector<std::string>& files,
                                 tavrix::SoundPlayer::Options options = {})
@@ -34,15 +50,14 @@ double secondsToPlay(tavrix::SoundPlayer& player, const std::vector<std::string>
 {
     const auto start = Clock::now();
     play(player, files, options);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return seconds(Clock::now() - start);
 }
 
-double rms(const std::vector<short>& samples)
+/// How long the recording sounds, from its first audible sample to its last; 0 for silence.
+double heardSeconds(const std::string& recording)
 {
-    double energy = 0;
-    for (const short sample : samples)
-        energy += double(sample) * sample;
-    return samples.empty() ? 0 : std::sqrt(energy / double(samples.size()));
+    const auto sounding = soundingOf(readSamples(recording), kAudible);
+    return sounding ? sounding->seconds(kRate) : 0.0;
 }
 
 class AlsaPlayerTest : public ::testing::Test
@@ -79,9 +94,14 @@ TEST_F(AlsaPlayerTest, AFilePlaysForItsOwnLength)
 {
     ASSERT_TRUE(writeTone(m_dir + "one.wav", 1.0, 440));
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
-    const double seconds = secondsToPlay(player, {m_dir + "one.wav"});
-    EXPECT_GT(seconds, 0.95);
-    EXPECT_LT(seconds, 1.6);
+    const std::string capture = m_dir + "one.raw";
+    s_sink->startRecording(capture, kRate);
+    const double took = secondsToPlay(player, {m_dir + "one.wav"});
+    s_sink->stopRecording();
+    // All of it was heard, once; and the caller was held while it played, not much longer.
+    EXPECT_NEAR(heardSeconds(capture), 1.0, 0.01);
+    EXPECT_GT(took, 0.95) << "returned before the sound had played";
+    EXPECT_LT(took, 1.0 + kSafety);
 }
 
 TEST_F(AlsaPlayerTest, WhatCannotBePlayedIsReplacedByTheAlert)
@@ -98,9 +118,14 @@ TEST_F(AlsaPlayerTest, WhatCannotBePlayedIsReplacedByTheAlert)
     std::vector<std::string> missing;
     tavrix::SoundPlayer::Options options;
     options.missing = &missing;
-    const double seconds = secondsToPlay(player, files, options);
-    EXPECT_GT(seconds, 6 * 0.4 - 0.05);
-    EXPECT_LT(seconds, 6 * 0.4 + 0.6);
+    const std::string capture = m_dir + "alerts.raw";
+    s_sink->startRecording(capture, kRate);
+    const double took = secondsToPlay(player, files, options);
+    s_sink->stopRecording();
+    // Of one format, they go out as one unbroken sound.
+    EXPECT_NEAR(heardSeconds(capture), 6 * 0.4, 0.02);
+    EXPECT_GT(took, 6 * 0.4 - 0.05);
+    EXPECT_LT(took, 6 * 0.4 + kSafety);
     EXPECT_EQ(missing, (std::vector<std::string>{m_dir + "corrupt.wav cannot be played", m_dir + "empty.wav cannot be played",
                                                  m_dir + "not-a-wave.wav cannot be played",
                                                  m_dir + "folder.wav cannot be played", m_dir + "missing.wav not found",
@@ -110,16 +135,16 @@ TEST_F(AlsaPlayerTest, WhatCannotBePlayedIsReplacedByTheAlert)
 TEST_F(AlsaPlayerTest, TheSilenceAtTheEndIsLeftOutAndTheSilenceBetweenKept)
 {
     // A letter as recorded: 0.3 s of tone, then 0.4 s of silence before the next would begin.
+    std::vector<short> letterSamples(std::size_t(kRate * 0.7), 0);
+    for (std::size_t i = 0; i < std::size_t(kRate * 0.3); ++i)
+        letterSamples[i] = short(8000 * std::sin(2 * M_PI * 600 * double(i) / kRate));
     const auto letter = [&](const std::string& name) {
         SF_INFO info{};
         info.samplerate = kRate;
         info.channels = 1;
         info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
         SNDFILE* file = sf_open((m_dir + name).c_str(), SFM_WRITE, &info);
-        std::vector<short> samples(std::size_t(kRate * 0.7), 0);
-        for (std::size_t i = 0; i < std::size_t(kRate * 0.3); ++i)
-            samples[i] = short(8000 * std::sin(2 * M_PI * 600 * double(i) / kRate));
-        sf_write_short(file, samples.data(), sf_count_t(samples.size()));
+        sf_write_short(file, letterSamples.data(), sf_count_t(letterSamples.size()));
         sf_close(file);
         return m_dir + name;
     };
@@ -131,6 +156,26 @@ TEST_F(AlsaPlayerTest, TheSilenceAtTheEndIsLeftOutAndTheSilenceBetweenKept)
     };
     for (const Case& c : {Case{{letter("a.wav")}, 0.3}, Case{{letter("a.wav"), letter("b.wav")}, 1.0}}) {
         SCOPED_TRACE(c.files.size());
+        // What reaches the device, sample for sample: the letters as they are, the silence
+        // between them too, up to the end of the last tone and no further.
+        std::vector<short> letters;
+        for (std::size_t i = 0; i < c.files.size(); ++i)
+            letters.insert(letters.end(), letterSamples.begin(), letterSamples.end());
+        {
+            const tavrix::test::AlsaTestDevice device;
+            ASSERT_TRUE(device.ready());
+            EXPECT_EQ(play(player, c.files, {{device.deviceName(), 100}}), std::nullopt);
+            const auto played = device.readPlayed();
+            ASSERT_TRUE(played) << "nothing reached the device";
+            // The tone's last few samples, near a zero crossing, are as quiet as silence.
+            EXPECT_NEAR(double(played->samples.size()) / kRate, c.sounding, 0.002);
+            ASSERT_LE(played->samples.size(), letters.size());
+            EXPECT_TRUE(std::equal(played->samples.begin(), played->samples.end(), letters.begin()))
+                << "not the letters as they are";
+        }
+
+        // On a device that plays in real time, the end is told when the last audible sample
+        // has gone out: no sooner, and not after a silence that was never played.
         Clock::time_point started{}, ended{};
         tavrix::SoundPlayer::Options options;
         options.ended = &ended;
@@ -139,8 +184,8 @@ TEST_F(AlsaPlayerTest, TheSilenceAtTheEndIsLeftOutAndTheSilenceBetweenKept)
             return tavrix::PlayWindow{started, Clock::time_point::max()};
         };
         EXPECT_EQ(play(player, c.files, options), std::nullopt);
-        // Give or take the sound server's own latency; the silence left out is 0.4 s.
-        EXPECT_NEAR(std::chrono::duration<double>(ended - started).count(), c.sounding, 0.1);
+        EXPECT_GT(seconds(ended - started), c.sounding - 0.01) << "the end told before the sound's";
+        EXPECT_LT(seconds(ended - started), c.sounding + kSafety);
     }
 }
 
@@ -160,18 +205,37 @@ TEST_F(AlsaPlayerTest, ReadyIsSaidOnceTheDeviceIsOpenAndNeverForOneThatCannotBe)
         EXPECT_EQ(readies, fault ? 0 : 1);
         EXPECT_EQ(fault.has_value(), std::string(device) != "default");
     }
-    // Nothing to play, once ready: nothing plays.
+    // Nothing to play, once ready: nothing plays, and the caller is not held.
     tavrix::SoundPlayer::Options options;
     options.ready = [] { return std::optional<tavrix::PlayWindow>(); };
-    EXPECT_LT(secondsToPlay(player, {m_dir + "one.wav"}, options), 0.1);
+    const std::string capture = m_dir + "nothing.raw";
+    s_sink->startRecording(capture, kRate);
+    const double took = secondsToPlay(player, {m_dir + "one.wav"}, options);
+    s_sink->stopRecording();
+    const std::vector<short> heard = readSamples(capture);
+    ASSERT_FALSE(heard.empty()) << "nothing was recorded";
+    EXPECT_EQ(soundingOf(heard, 100), std::nullopt) << "it played";
+    EXPECT_LT(took, kSafety);
 }
 
 TEST_F(AlsaPlayerTest, WithoutAnAlertFileABuiltInToneStillSounds)
 {
     tavrix::AlsaPlayer player(m_dir + "no-alert.wav");
-    const double seconds = secondsToPlay(player, {m_dir + "missing.wav"});
-    EXPECT_GT(seconds, 0.25);
-    EXPECT_LT(seconds, 1.0);
+    const std::string capture = m_dir + "chime.raw";
+    s_sink->startRecording(capture, kRate);
+    const double took = secondsToPlay(player, {m_dir + "missing.wav"});
+    s_sink->stopRecording();
+    // Two notes of 0.15 s, high then low.
+    const std::vector<short> heard = readSamples(capture);
+    const double notes[] = {880, 660};
+    std::vector<tavrix::test::ToneRun> runs = tavrix::test::toneRuns(heard, kRate, notes);
+    std::erase_if(runs, [](const tavrix::test::ToneRun& run) { return run.tone < 0; });
+    ASSERT_EQ(runs.size(), 2u) << "not a chime of two notes";
+    EXPECT_EQ(runs[0].tone, 0);
+    EXPECT_EQ(runs[1].tone, 1);
+    EXPECT_NEAR(heardSeconds(capture), 0.3, 0.01);
+    EXPECT_GT(took, 0.25);
+    EXPECT_LT(took, 0.3 + kSafety);
 }
 
 TEST_F(AlsaPlayerTest, LettersFollowEachOtherWithoutGaps)
@@ -216,7 +280,8 @@ TEST_F(AlsaPlayerTest, AMissingDeviceGivesUpAtOnceAndSaysWhich)
         SCOPED_TRACE(device);
         const auto start = Clock::now();
         const auto fault = play(player, files, {{device, 100}});
-        EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.2);
+        // Not the two seconds of sound, nor a wait for the device to come.
+        EXPECT_LT(seconds(Clock::now() - start), kSafety);
         EXPECT_EQ(fault, "The sound device \"" + std::string(device) + "\" does not exist.");
     }
 }
@@ -239,11 +304,16 @@ TEST_F(AlsaPlayerTest, TheLevelScalesWhatIsPlayed)
         s_sink->startRecording(capture, kRate);
         EXPECT_EQ(play(player, {m_dir + "tone.wav"}, {{"default", level}}), std::nullopt);
         s_sink->stopRecording();
-        heard.push_back(rms(tavrix::test::readSamples(capture)));
+        // Over the tone alone: the silence recorded around it varies from run to run.
+        const std::vector<short> samples = readSamples(capture);
+        const auto sounding = soundingOf(samples, 100);
+        heard.push_back(sounding ? tavrix::test::rmsOf(sounding->in(samples)) : 0.0);
+        if (level == 0) {
+            EXPECT_LT(tavrix::test::rmsOf(samples), 20) << "heard at level 0";
+        }
     }
     ASSERT_GT(heard[0], 1000);
     EXPECT_NEAR(heard[1] / heard[0], 0.25, 0.03);
-    EXPECT_LT(heard[2], 20);
 }
 
 TEST_F(AlsaPlayerTest, ASoundShorterThanTheDeviceBufferPlaysWhole)
@@ -251,48 +321,67 @@ TEST_F(AlsaPlayerTest, ASoundShorterThanTheDeviceBufferPlaysWhole)
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
     const std::string capture = m_dir + "short.raw";
     s_sink->startRecording(capture, kRate);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(player.play({tavrix::makeTone(1000, std::chrono::milliseconds(100), 0.5, kRate)}, {}), std::nullopt);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(player.play({tavrix::makeTone(1000, std::chrono::milliseconds(100), 0.5, kRate)}, {}),
+              std::nullopt);
     s_sink->stopRecording();
-    const std::vector<short> samples = tavrix::test::readSamples(capture);
-    std::size_t first = samples.size(), last = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        if (std::abs(samples[i]) > 1000) {
-            first = std::min(first, i);
-            last = i;
-        }
-    ASSERT_LT(first, samples.size()) << "nothing was heard";
-    EXPECT_NEAR(double(last - first) / kRate, 0.1, 0.01);
+    const auto sounding = soundingOf(readSamples(capture), kAudible);
+    ASSERT_TRUE(sounding) << "nothing was heard";
+    EXPECT_NEAR(sounding->seconds(kRate), 0.1, 0.01);
 }
 
 TEST_F(AlsaPlayerTest, AStopFromAnotherThreadCutsTheSoundShort)
 {
     ASSERT_TRUE(writeTone(m_dir + "long.wav", 3.0, 440));
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
+    const std::string capture = m_dir + "stopped.raw";
+    s_sink->startRecording(capture, kRate);
     std::atomic<bool> stop{false};
+    bool heard = false;
+    Clock::time_point stopped{};
+    // The stop comes while the sound is heard.
     std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        heard = tavrix::test::waitUntilHeard(capture, kAudible, std::chrono::seconds(10));
+        stopped = Clock::now();
         stop = true;
     });
-    const double seconds = secondsToPlay(player, {m_dir + "long.wav", m_dir + "long.wav"}, {{}, Clock::time_point::min(), Clock::time_point::max(), &stop});
+    const auto fault = play(player, {m_dir + "long.wav", m_dir + "long.wav"},
+                            {{}, Clock::time_point::min(), Clock::time_point::max(), &stop});
+    const Clock::time_point returned = Clock::now();
     stopper.join();
-    EXPECT_GT(seconds, 0.35);
-    EXPECT_LT(seconds, 0.6);
+    s_sink->stopRecording();
+    ASSERT_TRUE(heard) << "nothing was heard";
+    EXPECT_EQ(fault, std::nullopt);
+    EXPECT_GE(returned, stopped) << "it returned before it was stopped";
+    // Six seconds of sound were asked for: a stop that waited for the end of a file, or was not
+    // heard at all, holds the caller for seconds.
+    EXPECT_LT(seconds(returned - stopped), kSafety);
+    EXPECT_LT(heardSeconds(capture), 1.5) << "it played on after the stop";
 }
 
 TEST_F(AlsaPlayerTest, SoundTheHostMadePlaysAndADeadlineCutsIt)
 {
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
     const tavrix::Samples tone = tavrix::makeTone(700, std::chrono::milliseconds(2000));
+    const std::string whole = m_dir + "whole.raw";
+    s_sink->startRecording(whole, kRate);
     auto start = Clock::now();
     EXPECT_EQ(player.play({tone}, {}), std::nullopt);
-    EXPECT_NEAR(std::chrono::duration<double>(Clock::now() - start).count(), 2.0, 0.3);
+    const double took = seconds(Clock::now() - start);
+    s_sink->stopRecording();
+    EXPECT_NEAR(heardSeconds(whole), 2.0, 0.01);
+    EXPECT_GT(took, 1.95) << "returned before the sound had played";
+    EXPECT_LT(took, 2.0 + kSafety);
     EXPECT_EQ(player.lengthOf({tone, std::string(m_dir + "alert.wav")}), std::chrono::milliseconds(2400));
 
+    // Cut at half a second: far short of the two seconds the tone takes.
+    const std::string cut = m_dir + "cut.raw";
+    s_sink->startRecording(cut, kRate);
     start = Clock::now();
     player.play({tone}, {{}, Clock::time_point::min(), start + std::chrono::milliseconds(500)});
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.75);
+    const double cutAfter = seconds(Clock::now() - start);
+    s_sink->stopRecording();
+    EXPECT_LT(cutAfter, 1.25) << "played past its deadline";
+    EXPECT_LT(heardSeconds(cut), 1.0) << "played past its deadline";
 }
 
 TEST_F(AlsaPlayerTest, AStalledDeviceHoldsNoLongerThanTheLengthAndTheMargin)
@@ -300,12 +389,19 @@ TEST_F(AlsaPlayerTest, AStalledDeviceHoldsNoLongerThanTheLengthAndTheMargin)
     ASSERT_TRUE(writeTone(m_dir + "half.wav", 0.5, 440));
     s_sink->suspend(true);
     tavrix::AlsaPlayer player(m_dir + "alert.wav");
-    const auto start = Clock::now();
-    const auto fault = play(player, {m_dir + "half.wav"});
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // Counted from the device's opening, which is not what stalls.
+    Clock::time_point opened{};
+    tavrix::SoundPlayer::Options options;
+    options.ready = [&]() -> std::optional<tavrix::PlayWindow> {
+        opened = Clock::now();
+        return tavrix::PlayWindow{opened, Clock::time_point::max()};
+    };
+    const auto fault = play(player, {m_dir + "half.wav"}, options);
+    const Clock::time_point returned = Clock::now();
     s_sink->suspend(false);
-    const double margin = std::chrono::duration<double>(tavrix::AlsaPlayer::kMargin).count();
-    EXPECT_LT(seconds, 0.5 + margin + 0.3);
+    ASSERT_NE(opened, Clock::time_point{}) << "the device was never ready";
+    const double margin = seconds(tavrix::AlsaPlayer::kMargin);
+    EXPECT_LT(seconds(returned - opened), 0.5 + margin + 0.5);
     // The sound did not all go out: that is a failure, said as one.
     ASSERT_TRUE(fault.has_value());
     EXPECT_TRUE(fault->starts_with("The sound device \"default\" ")) << *fault;

@@ -38,6 +38,9 @@ using Report = CaptureLevel::Report;
 namespace {
 
 constexpr int kRate = 8000;
+/// The longest a test waits for a report beyond what the capture's own timing asks: generous
+/// for a busy machine under the sanitisers, and never waited out when all is well.
+constexpr auto kPatience = 10s;
 
 double seconds(Clock::duration duration)
 {
@@ -86,6 +89,22 @@ public:
             if (it != m_entries.end())
                 found = *it;
             return found.has_value();
+        });
+        return found;
+    }
+
+    /// The first `count` reports at or after `from`, waiting up to `limit` from now; fewer when
+    /// they did not all come.
+    std::vector<Entry> waitForCount(std::size_t count, Clock::time_point from, Clock::duration limit)
+    {
+        std::unique_lock lock(m_mutex);
+        std::vector<Entry> found;
+        m_changed.wait_for(lock, limit, [&] {
+            found.clear();
+            for (const Entry& entry : m_entries)
+                if (entry.at >= from && found.size() < count)
+                    found.push_back(entry);
+            return found.size() == count;
         });
         return found;
     }
@@ -248,29 +267,31 @@ TEST_F(CaptureLevelTest, NoiseIsLoudAndItsEndQuietOnceTheHangHasPassed)
     auto level =
         std::make_unique<CaptureLevel>("rx", LevelDetector::Settings{-40.0, kHang}, reports.reporter());
 
-    const auto first = reports.waitFor([](const Report&) { return true; }, start, 2s);
+    const auto first = reports.waitFor([](const Report&) { return true; }, start, kPatience);
     ASSERT_TRUE(first) << "nothing reported";
     EXPECT_TRUE(measuredQuiet(first->report)) << first->report.problem;
     EXPECT_LT(first->report.levelDb, -60.0);
 
     const Clock::time_point noiseStarted = Clock::now();
     play("noise", kNoise);
-    const auto loud = reports.waitFor(measuredLoud, noiseStarted, 1s);
-    ASSERT_TRUE(loud) << "not loud within 1 s of the noise";
+    const auto loud = reports.waitFor(measuredLoud, noiseStarted, kPatience);
+    ASSERT_TRUE(loud) << "not loud while the noise played";
 
-    std::this_thread::sleep_for(1s);
+    // Noise moves the level: the meter follows it window by window, not once in a while. Past
+    // the first loud window, which may have begun in silence.
+    const std::vector<Reports::Entry> following = reports.waitForCount(5, loud->at + 100ms, kPatience);
+    ASSERT_EQ(following.size(), 5u) << "the meter hardly moves";
+    EXPECT_LT(following.back().at - following.front().at, 2s) << "the meter hardly moves";
     const Clock::time_point noiseStopped = Clock::now();
     s_sink->stopPlaying();
-    // Past the first loud window, which may have begun in silence.
     const std::vector<Reports::Entry> whileLoud = reports.between(loud->at + 100ms, noiseStopped);
-    EXPECT_GE(whileLoud.size(), 5u) << "the meter hardly moves";
     for (const Reports::Entry& entry : whileLoud) {
         EXPECT_EQ(entry.report.loud, true);
         EXPECT_NEAR(entry.report.levelDb, -17.0, 3.0);
     }
 
-    const auto quiet = reports.waitFor(measuredQuiet, noiseStopped, kHang + 1s);
-    ASSERT_TRUE(quiet) << "still loud " << seconds(kHang + 1s) << " s after the noise";
+    const auto quiet = reports.waitFor(measuredQuiet, noiseStopped, kHang + kPatience);
+    ASSERT_TRUE(quiet) << "still loud " << seconds(kHang + kPatience) << " s after the noise";
     EXPECT_GE(quiet->at - noiseStopped, kHang - 200ms) << "the hang did not hold it";
 
     // Silence makes no reports once it has been told.
@@ -289,21 +310,22 @@ TEST_F(CaptureLevelTest, TheThresholdAndHangMoveWhileItListens)
     Reports reports;
     CaptureLevel level("rx", LevelDetector::Settings{-40.0, 300ms}, reports.reporter());
     play("noise", kNoise);
-    ASSERT_TRUE(reports.waitFor(measuredLoud, kAny, 2s));
+    ASSERT_TRUE(reports.waitFor(measuredLoud, kAny, kPatience));
 
     // Above the noise: quiet once the hang has passed.
     const Clock::time_point raised = Clock::now();
     level.setSettings({-10.0, 300ms});
-    ASSERT_TRUE(reports.waitFor(measuredQuiet, raised, 300ms + 1s)) << "the raised threshold did not take";
+    ASSERT_TRUE(reports.waitFor(measuredQuiet, raised, 300ms + kPatience))
+        << "the raised threshold did not take";
 
     // Below it again, and a hang that has to be waited out.
     const Clock::time_point lowered = Clock::now();
     level.setSettings({-30.0, 1500ms});
-    const auto loud = reports.waitFor(measuredLoud, lowered, 1s);
+    const auto loud = reports.waitFor(measuredLoud, lowered, kPatience);
     ASSERT_TRUE(loud) << "the lowered threshold did not take";
     const Clock::time_point stopped = Clock::now();
     s_sink->stopPlaying();
-    const auto quiet = reports.waitFor(measuredQuiet, stopped, 1500ms + 1s);
+    const auto quiet = reports.waitFor(measuredQuiet, stopped, 1500ms + kPatience);
     ASSERT_TRUE(quiet);
     EXPECT_GE(quiet->at - stopped, 1300ms) << "the longer hang did not take";
 }
@@ -321,13 +343,19 @@ TEST_F(CaptureLevelTest, AToneReadsAtItsLevel)
         Reports reports;
         CaptureLevel level("rx", LevelDetector::Settings{-70.0, 0ms}, reports.reporter());
         play("tone", sine(10, row.frequency, row.peak));
-        const auto loud = reports.waitFor(measuredLoud, kAny, 2s);
+        const auto loud = reports.waitFor(measuredLoud, kAny, kPatience);
         ASSERT_TRUE(loud);
-        std::this_thread::sleep_for(800ms);
-        // A steady tone may give the same level window after window, told once: the last
-        // report is the level now. The first loud window may have begun in silence.
-        const std::vector<Reports::Entry> told = reports.between(loud->at, Clock::now());
-        EXPECT_NEAR(told.back().report.levelDb, expected, 3.0);
+        // The first loud window may have begun in silence; a window wholly in the tone reads
+        // its level. A steady tone may give the same level window after window, told once.
+        const auto atLevel = reports.waitFor(
+            [&](const Report& report) {
+                return measuredLoud(report) && std::abs(report.levelDb - expected) <= 3.0;
+            },
+            loud->at, kPatience);
+        EXPECT_TRUE(atLevel) << "never read at its level; last read "
+                             << reports.between(loud->at, Clock::now()).back().report.levelDb;
+        // The tone plays on for a while: what is read stays at its level.
+        std::this_thread::sleep_for(500ms);
         for (const Reports::Entry& entry : reports.between(loud->at + 300ms, Clock::now()))
             EXPECT_NEAR(entry.report.levelDb, expected, 3.0);
         s_sink->stopPlaying();
@@ -339,7 +367,7 @@ TEST_F(CaptureLevelTest, ADeviceThatCannotBeOpenedIsToldAndTriedAgain)
     Reports reports;
     {
         CaptureLevel level("nosuch", LevelDetector::Settings{}, reports.reporter());
-        const auto first = reports.waitFor([](const Report&) { return true; }, kAny, 1s);
+        const auto first = reports.waitFor([](const Report&) { return true; }, kAny, kPatience);
         ASSERT_TRUE(first);
         EXPECT_EQ(first->report, (Report{std::nullopt, LevelDetector::kFloorDb,
                                          "The capture device \"nosuch\" does not exist."}));
@@ -348,13 +376,13 @@ TEST_F(CaptureLevelTest, ADeviceThatCannotBeOpenedIsToldAndTriedAgain)
     // Its sink is made while it waits: the next attempt finds it.
     const Clock::time_point start = Clock::now();
     CaptureLevel level("later", LevelDetector::Settings{}, reports.reporter());
-    const auto missing = reports.waitFor([](const Report&) { return true; }, start, 1s);
+    const auto missing = reports.waitFor([](const Report&) { return true; }, start, kPatience);
     ASSERT_TRUE(missing);
     EXPECT_TRUE(unknown(missing->report));
     EXPECT_EQ(missing->report.problem.rfind("The capture device \"later\" ", 0), 0u)
         << missing->report.problem;
     ASSERT_TRUE(s_sink->addSink("later"));
-    EXPECT_TRUE(reports.waitFor(measuredQuiet, start, CaptureLevel::kRetryInterval + 1s))
+    EXPECT_TRUE(reports.waitFor(measuredQuiet, start, CaptureLevel::kRetryInterval + kPatience))
         << "not tried again once the sink was there";
 }
 
@@ -382,35 +410,35 @@ TEST_F(CaptureLevelTest, ADeviceThatFallsSilentIsAProblemNotLoudForEver)
     Reports reports;
     CaptureLevel level("rx", LevelDetector::Settings{-40.0, 300ms}, reports.reporter());
     play("noise", kNoise);
-    ASSERT_TRUE(reports.waitFor(measuredLoud, kAny, 2s));
+    ASSERT_TRUE(reports.waitFor(measuredLoud, kAny, kPatience));
 
     // A suspended sink's monitor gives nothing at all.
     const Clock::time_point suspended = Clock::now();
     s_sink->suspend(true, "rx");
-    const auto stalled = reports.waitFor(unknown, suspended, CaptureLevel::kStallTimeout + 1s);
+    const auto stalled = reports.waitFor(unknown, suspended, CaptureLevel::kStallTimeout + kPatience);
     ASSERT_TRUE(stalled) << "still judged with no samples coming";
     EXPECT_EQ(stalled->report.problem, "The capture device \"rx\" has stopped giving sound.");
 
     s_sink->stopPlaying();
     const Clock::time_point resumed = Clock::now();
     s_sink->suspend(false, "rx");
-    EXPECT_TRUE(reports.waitFor(measuredQuiet, resumed, CaptureLevel::kRetryInterval + 1s));
+    EXPECT_TRUE(reports.waitFor(measuredQuiet, resumed, CaptureLevel::kRetryInterval + kPatience));
 }
 
 TEST_F(CaptureLevelTest, AReportThatTakesAWhileLosesNothingButTime)
 {
     Reports reports;
     CaptureLevel level("rx", LevelDetector::Settings{-40.0, 300ms}, reports.reporter());
-    ASSERT_TRUE(reports.waitFor(measuredQuiet, kAny, 2s));
+    ASSERT_TRUE(reports.waitFor(measuredQuiet, kAny, kPatience));
     // Longer than the stream holds: it overruns while the report is under way.
     // Silence is told once, so the first report of the noise is the slow one.
     reports.slowDownOnce();
     play("noise", kNoise);
-    const auto slow = reports.waitFor(measuredLoud, kAny, 1s);
+    const auto slow = reports.waitFor(measuredLoud, kAny, kPatience);
     ASSERT_TRUE(slow);
-    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(reports.waitForCount(5, slow->at + 600ms, kPatience).size(), 5u)
+        << "no reports after the slow one";
     const std::vector<Reports::Entry> after = reports.between(slow->at + 600ms, Clock::now());
-    EXPECT_FALSE(after.empty()) << "no reports after the slow one";
     for (const Reports::Entry& entry : after)
         EXPECT_TRUE(measuredLoud(entry.report)) << entry.report.problem;
 }
@@ -427,11 +455,13 @@ TEST_F(CaptureLevelTest, StopsAtOnceWhateverItIsDoing)
         Reports reports;
         auto level =
             std::make_unique<CaptureLevel>(row.device, LevelDetector::Settings{}, reports.reporter());
-        ASSERT_TRUE(reports.waitFor([](const Report&) { return true; }, kAny, 2s));
+        ASSERT_TRUE(reports.waitFor([](const Report&) { return true; }, kAny, kPatience));
         std::this_thread::sleep_for(300ms);
         const Clock::time_point stopping = Clock::now();
         level.reset();
-        EXPECT_LT(Clock::now() - stopping, 500ms);
+        // It takes a wait slice, a few tens of milliseconds; a stop that went unheard would
+        // hold until the next retry, or for good.
+        EXPECT_LT(Clock::now() - stopping, CaptureLevel::kRetryInterval / 2);
         const std::size_t told = reports.count();
         std::this_thread::sleep_for(200ms);
         EXPECT_EQ(reports.count(), told) << "a report after the stop";
@@ -443,7 +473,7 @@ TEST_F(CaptureLevelTest, CostsLittle)
     Reports reports;
     CaptureLevel level("rx", LevelDetector::Settings{-40.0, 300ms}, reports.reporter());
     play("noise", kNoise); // noise moves the level: a report each window
-    const auto first = reports.waitFor(measuredLoud, kAny, 2s);
+    const auto first = reports.waitFor(measuredLoud, kAny, kPatience);
     ASSERT_TRUE(first);
     const double processBefore = processCpuSeconds();
     const Clock::time_point start = Clock::now();

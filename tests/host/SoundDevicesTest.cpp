@@ -4,6 +4,7 @@
 #include "audio/SoundDevices.h"
 
 #include "tests/support/AlsaTestDevice.h"
+#include "tests/support/ScopedChanges.h"
 #include "tests/support/ToneAnalysis.h"
 #include "tests/support/XvfbServer.h"
 
@@ -17,6 +18,14 @@
 using tavrix::DeviceHint;
 using tavrix::SoundDevice;
 using tavrix::test::AlsaTestDevice;
+
+namespace tavrix {
+// A failure shows the devices, not their bytes.
+void PrintTo(const SoundDevice& device, std::ostream* out)
+{
+    *out << '{' << device.name << ", \"" << device.description << "\"}";
+}
+} // namespace tavrix
 
 namespace {
 
@@ -121,6 +130,9 @@ TEST(SoundDevicesTest, ADefaultOfAnAsoundrcKeepsItsWords)
     const AlsaTestDevice device("pcm.!default { type plug slave.pcm \"null\" hint { show on description "
                                 "\"Test desktop\" } }\n");
     ASSERT_TRUE(device.ready());
+    // A sound server that answers makes itself the default, over ~/.asoundrc's (the pulse
+    // plugin's hook), as on a desktop with its session's server: here none answers.
+    const tavrix::test::ScopedVariable noServer("PULSE_SERVER", "unix:" + device.home() + "no-server");
     const std::vector<SoundDevice> devices = tavrix::soundDevices();
     ASSERT_FALSE(devices.empty());
     EXPECT_EQ(devices.front(), (SoundDevice{"default", "Test desktop"}));

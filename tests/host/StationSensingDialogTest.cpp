@@ -41,6 +41,9 @@ Q_DECLARE_METATYPE(SenseReading)
 namespace {
 
 constexpr double kNoLevel = std::numeric_limits<double>::quiet_NaN();
+/// The longest a test waits for the event loop to show something (a probe made once the typing
+/// settles, a window shown): generous for a busy machine under the sanitisers.
+constexpr int kPatienceMs = 10000;
 
 const StationSensingDialog::CaptureDevices kDevices{
     {"default", "The desktop's default device"},
@@ -416,7 +419,7 @@ void StationSensingDialogTest::probesFollowWhatIsWatched()
     auto* port = control<QLineEdit>(dialog, "busy", "PortEdit");
     port->clear();
     QTest::keyClicks(port, QStringLiteral("/dev/ttyS3"));
-    QTRY_COMPARE(probes.made.size(), std::size_t(6));
+    QTRY_COMPARE_WITH_TIMEOUT(probes.made.size(), std::size_t(6), kPatienceMs);
     QCOMPARE(probes.made[5]->sense.port, std::string("/dev/ttyS3"));
     QCOMPARE(probes.alive(), 2);
 
@@ -540,7 +543,7 @@ void StationSensingDialogTest::closingDestroysTheProbes()
         sensing(audio("default", -40, 1000), line("/dev/ttyUSB0", ModemLine::Cd, false));
     StationSensingDialog dialog(stored, true, kDevices, probes.factory());
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
     QCOMPARE(probes.alive(), 2);
     const auto reports = probes.made;
 
@@ -557,7 +560,7 @@ void StationSensingDialogTest::closingDestroysTheProbes()
 
     // Shown again, it watches afresh.
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
     QCOMPARE(probes.made.size(), std::size_t(4));
     QCOMPARE(probes.alive(), 2);
     QVERIFY(probes.made[3]->sense.invert);
@@ -589,7 +592,7 @@ void StationSensingDialogTest::layoutIsTidy()
     for (const auto& probe : probes.made)
         probe->report(reading);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
 
     QStringList faults = tavrix::test::layoutFaults(dialog);
     for (const char* group : {"transmitGroup", "busyGroup"})
