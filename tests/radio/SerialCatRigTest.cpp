@@ -40,9 +40,9 @@ std::optional<std::string> keyIt(Transmitter& transmitter)
 
 /// Reads the station until a read has reached the rig: hamlib's Kenwood backend answers a PTT
 /// read from the status it read up to half a second before, which neither a key nor a change at
-/// the rig clears.
+/// the rig clears. `unasked` counts the reads answered without asking.
 StationReading readFromRig(const SerialCatRig& rig, Transmitter& transmitter,
-                           std::optional<std::string>& problem)
+                           std::optional<std::string>& problem, int* unasked = nullptr)
 {
     const int asked = rig.received(CatCommand::PttRead);
     StationReading reading;
@@ -51,6 +51,8 @@ StationReading readFromRig(const SerialCatRig& rig, Transmitter& transmitter,
         problem = transmitter.read(reading);
         if (rig.received(CatCommand::PttRead) != asked || secondsSince(start) > kDeadlineSeconds)
             return reading;
+        if (unasked)
+            ++*unasked;
         std::this_thread::sleep_for(20ms); // the pace of the poll, not a wait for anything
     }
 }
@@ -74,8 +76,11 @@ TEST(SerialCatRigTest, eachRigIsKeyedUnkeyedAndReadThroughItsOwnBackend)
         ASSERT_EQ(keyIt(*transmitter), std::nullopt) << rig.transcript();
         EXPECT_TRUE(rig.keyed());
         std::optional<std::string> problem;
-        EXPECT_EQ(readFromRig(rig, *transmitter, problem).transmitting, true) << rig.transcript();
+        int unasked = 0;
+        EXPECT_EQ(readFromRig(rig, *transmitter, problem, &unasked).transmitting, true) << rig.transcript();
         EXPECT_EQ(problem, std::nullopt);
+        std::printf("%s: %d read(s) after the key answered by hamlib without asking the rig\n", rig.name(),
+                    unasked);
         ASSERT_EQ(transmitter->unkey(), std::nullopt) << rig.transcript();
         EXPECT_FALSE(rig.keyed());
         EXPECT_EQ(readFromRig(rig, *transmitter, problem).transmitting, false);
@@ -98,10 +103,7 @@ TEST(SerialCatRigTest, eachRigIsKeyedUnkeyedAndReadThroughItsOwnBackend)
                       hasSquelch(model) ? std::optional<bool>(c.squelchOpen) : std::nullopt);
         }
         EXPECT_EQ(rig.opens(), 1) << "a rig that answers was opened again";
-        if (hasSquelch(model))
-            EXPECT_GT(rig.received(CatCommand::SquelchRead), 0);
-        else
-            EXPECT_EQ(rig.received(CatCommand::SquelchRead), 0);
+        EXPECT_EQ(rig.received(CatCommand::SquelchRead) > 0, hasSquelch(model));
     }
 }
 
@@ -169,6 +171,34 @@ TEST(SerialCatRigTest, aSquelchReadUnansweredRefusedOrLateNeitherHangsTheTransmi
             std::printf("%s, squelch %s:%s\n  then key in %.3f s: %s; unkey: %s; %d opening(s) in all\n",
                         rig.name(), c.name, figures.c_str(), keyTook, keyFault.value_or("done").c_str(),
                         unkeyProblem.value_or("done").c_str(), rig.opens());
+        }
+    }
+}
+
+TEST(SerialCatRigTest, aKeyTheRigDidNotTakeIsAFaultWhereTheRigAcknowledgesKeys)
+{
+    for (const CatRigModel model :
+         {CatRigModel::KenwoodTs890s, CatRigModel::IcomIc705, CatRigModel::YaesuFtdx101d}) {
+        for (const CatAnswer how : {CatAnswer::Silent, CatAnswer::Refused}) {
+            SerialCatRig rig(model);
+            const char* const name = how == CatAnswer::Silent ? "unanswered" : "refused";
+            SCOPED_TRACE(std::string(rig.name()) + ", key " + name);
+            ASSERT_TRUE(rig.running()) << "no pseudo-terminal, or no watch on its device";
+            rig.answer(CatCommand::PttSet, how);
+            const auto transmitter = tavrix::makeTransmitter(catOn(rig));
+            const auto start = std::chrono::steady_clock::now();
+            const auto fault = keyIt(*transmitter);
+            const double took = secondsSince(start);
+            EXPECT_LT(took, std::chrono::duration<double>(kReadBound).count());
+            EXPECT_GT(rig.received(CatCommand::PttSet), 0) << rig.transcript();
+            // Only CI-V acknowledges a setting. hamlib follows a Kenwood's "TX;" with "ID;" and a
+            // Yaesu's "TX1;" with "TX;", and takes any answer to those for the key's.
+            if (model == CatRigModel::IcomIc705) {
+                EXPECT_TRUE(fault.has_value()) << "a key the rig did not take was reported as keyed";
+            }
+            std::printf("%s, key %s: %s in %.3f s, %d PTT frame(s)\n", rig.name(), name,
+                        fault.value_or("reported as keyed").c_str(), took, rig.received(CatCommand::PttSet));
+            transmitter->unkey();
         }
     }
 }
