@@ -5,12 +5,12 @@
 #include "core/StationSettings.h"
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +21,8 @@ namespace tavrix::test {
 enum class CatAnswer
 {
     Normal,
-    /// Nothing is answered, nor done: a rig that lacks the command, or one lost on the line.
+    /// Nothing is answered, nor done: a rig that lacks the command, or one lost on the line. (A
+    /// CI-V bus still echoes it.)
     Silent,
     /// "?;" on the text protocols, NG on CI-V, and nothing is done.
     Refused,
@@ -62,7 +63,7 @@ public:
     int hamlibModel() const { return int(m_model); }
     const char* name() const { return catRigName(m_model); }
 
-    /// From now on, commands of `kind` are answered `how`, `delay` after the rig has come to them.
+    /// From now on, commands of `kind` are answered `how`, `delay` after they came.
     void answer(CatCommand kind, CatAnswer how, std::chrono::milliseconds delay = {});
     void setSquelchOpen(bool open);
     /// Keys or unkeys the rig as the operator at it does.
