@@ -4,6 +4,7 @@
 #include "SettingsKeys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrix {
 
@@ -60,6 +61,8 @@ HostSettings HostSettings::read(const SettingsFile& file)
     else if (beacon == keys::kOff)
         stored.interval = Interval::TenMinutes;
     stored.beaconTime = keys::read(file, keys::BeaconTime);
+    if (stored.beaconTime < IdScheduler::kShortestBeaconTime)
+        stored.unusableBeaconTime = std::exchange(stored.beaconTime, IdScheduler::kDefaultBeaconTime);
     stored.soundType = soundTypeFromCode(keys::read(file, keys::SoundType));
     stored.waveFile = keys::read(file, keys::WavFile);
     stored.top = keys::read(file, keys::HostPosition.top);

@@ -51,6 +51,9 @@ struct HostSettings
     /// The stored interval; nothing when the stored word is neither "On" nor "Off".
     std::optional<Interval> interval;
     int beaconTime = IdScheduler::kDefaultBeaconTime;
+    /// The stored beacon time when it was too short to use (0 or less): beaconTime is then the
+    /// default.
+    std::optional<int> unusableBeaconTime;
     SoundType soundType = SoundType::Voice;
     std::string waveFile;
     int top = 0;

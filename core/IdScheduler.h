@@ -59,6 +59,8 @@ public:
 
     static constexpr int kTenMinutes = 600;
     static constexpr int kDefaultBeaconTime = 25;
+    /// The shortest beacon time: one of 0 would count on for ever and never identify.
+    static constexpr int kShortestBeaconTime = 1;
     static constexpr Seconds kRetryAfter{30};
     /// The longest that a sense of the channel may go on hearing an announcement after it ended:
     /// the longest hang an audio input is given, and a margin.
@@ -125,9 +127,11 @@ public:
     /// Start-up's choice of interval: moves the check mark only.
     void chooseInterval(Interval interval) { m_interval = interval; }
     void setSoundType(SoundType type) { m_soundType = type; }
-    /// The beacon time as read at start-up; a negative one counts as 0 (no ID comes).
-    void setBeaconTime(int seconds) { m_beaconTime = seconds < 0 ? 0 : seconds; }
-    /// The beacon dialog's OK: the new time, the count from 0, the progress bar's new maximum.
+    /// The beacon time as read at start-up; one shorter than kShortestBeaconTime counts as the
+    /// default.
+    void setBeaconTime(int seconds) { m_beaconTime = seconds < kShortestBeaconTime ? kDefaultBeaconTime : seconds; }
+    /// The beacon dialog's OK: the new time (as setBeaconTime() takes it), the count from 0, the
+    /// progress bar's new maximum.
     void acceptBeaconTime(int seconds);
     /// New rules, and whether the operator's transmissions (`operatorSensed`) can be told at
     /// all. Whatever is pending or under way goes on under them.

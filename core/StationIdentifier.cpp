@@ -40,6 +40,9 @@ void StationIdentifier::startUp(const HostSettings& stored)
     m_idRules = IdRules::read(m_settings);
     m_sensing = SensingSettings::read(m_settings);
     m_schedule.setBeaconTime(stored.beaconTime);
+    if (stored.unusableBeaconTime)
+        m_beaconTimeFault = "Stored beacon time " + std::to_string(*stored.unusableBeaconTime) +
+                            " is not usable: " + std::to_string(stored.beaconTime) + " s used";
     if (stored.interval)
         m_schedule.chooseInterval(*stored.interval);
     applyRules();
@@ -90,13 +93,19 @@ void StationIdentifier::chooseInterval(Interval interval)
 
 void StationIdentifier::acceptBeaconTime(int seconds)
 {
+    if (seconds < IdScheduler::kShortestBeaconTime)
+        throw Error("The beacon time must be at least " + std::to_string(IdScheduler::kShortestBeaconTime) +
+                    " second");
     keys::write(m_settings, keys::BeaconTime, seconds);
     m_schedule.acceptBeaconTime(seconds);
+    m_beaconTimeFault.clear();
 }
 
 int StationIdentifier::beaconTimeToPropose() const
 {
-    return m_settings.readInteger(keys::kSection, keys::BeaconTime.name, keys::kBeaconTimeDialogDefault);
+    const int stored =
+        m_settings.readInteger(keys::kSection, keys::BeaconTime.name, keys::kBeaconTimeDialogDefault);
+    return stored < IdScheduler::kShortestBeaconTime ? m_schedule.beaconTime() : stored;
 }
 
 void StationIdentifier::chooseActivity(bool activity)
@@ -405,7 +414,7 @@ std::string StationIdentifier::otherFaults() const
 {
     std::string line;
     for (const std::string* fault :
-         {&m_announcementFault, &m_logFault, &m_rigFault, &m_transmittingFault, &m_busyFault})
+         {&m_announcementFault, &m_logFault, &m_rigFault, &m_transmittingFault, &m_busyFault, &m_beaconTimeFault})
         if (!fault->empty())
             line += (line.empty() ? "" : " ") + *fault;
     return line;

@@ -89,6 +89,8 @@ public:
     void reset();
     void chooseInterval(Interval interval);
     /// The beacon dialog's OK.
+    /// @throws tavrix::Error for a time shorter than IdScheduler::kShortestBeaconTime, which
+    /// changes nothing.
     void acceptBeaconTime(int seconds);
     void chooseActivity(bool activity);
     void chooseSoundType(SoundType type) { m_schedule.setSoundType(type); }
@@ -99,7 +101,8 @@ public:
     void changeCallSign(const std::string& callSign);
     /// Stores the designators, each empty or as enteredDesignator() gives it.
     void changeDesignators(const std::string& prefix, const std::string& suffix);
-    /// What the beacon dialog proposes: the stored time, or 20 when none is stored.
+    /// What the beacon dialog proposes: the stored time, 20 when none is stored, or the time in
+    /// use when the stored one is too short to use.
     int beaconTimeToPropose() const;
     void chooseOutput(const SoundOutput& output);
     void chooseKeying(const TransmitterSettings& keying);
@@ -222,6 +225,7 @@ private:
     std::string m_transmittingFault; ///< why a line or audio input cannot tell the transmissions
     std::string m_busyFault;         ///< why a line or audio input cannot tell the channel
     std::string m_keyingFault; ///< while the transmitter may be keyed
+    std::string m_beaconTimeFault; ///< the stored beacon time could not be used, until a new one is chosen
     std::string m_logFault;    ///< why the last line could not be written
 };
 

@@ -7,6 +7,7 @@
 #include "core/IdScheduler.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -192,19 +193,22 @@ TEST(IdSchedulerCount, UserDefineKeepsTheCountUntilANewBeaconTime)
     }
 }
 
-TEST(IdSchedulerCount, ABeaconTimeOfZeroOrLessNeverIdentifies)
+TEST(IdSchedulerCount, ABeaconTimeBelowOneSecondCountsAsTheDefault)
 {
-    for (int stored : {0, -5}) {
+    // A beacon of 0 would count on for ever, "On" and never identifying.
+    for (int stored : {0, -5, std::numeric_limits<int>::min()}) {
         SCOPED_TRACE(stored);
         Counting c;
         c.schedule.setBeaconTime(stored);
-        EXPECT_EQ(c.schedule.beaconTime(), 0);
+        EXPECT_EQ(c.schedule.beaconTime(), 25);
         c.schedule.chooseInterval(Interval::UserDefined);
         c.schedule.on(at(0));
-        EXPECT_EQ(c.secondsToId(100), 0);
-        EXPECT_EQ(c.schedule.progress(at(c.now)).maximum, 1);
-        EXPECT_EQ(c.schedule.progress(at(c.now)).value, 1);
+        EXPECT_EQ(c.secondsToId(100), 25);
+        EXPECT_EQ(c.schedule.progress(at(c.now)).maximum, 25);
     }
+    Counting one(1);
+    EXPECT_EQ(one.secondsToId(), 1) << "the shortest beacon time";
+    EXPECT_EQ(one.secondsToId(), 1);
 }
 
 TEST(IdSchedulerCount, StateLineFollowsTheChoices)

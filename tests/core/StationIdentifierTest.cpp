@@ -3,6 +3,7 @@
 // it plays, the report of one that was stopped, its line in the log, and the faults it shows.
 #include "core/StationIdentifier.h"
 
+#include "core/Error.h"
 #include "core/IdLog.h"
 #include "tests/support/Files.h"
 
@@ -454,6 +455,40 @@ TEST_F(StationIdentifierTest, StoredActivityModeNeedsARig)
     EXPECT_EQ(withRig.nextIdentification(), "Next ID: idle, until the station transmits");
     ticks(30);
     EXPECT_TRUE(announcer.started.empty()) << "silent while the station is idle";
+}
+
+TEST_F(StationIdentifierTest, ABeaconTimeTooShortToUseIsNeverTheInterval)
+{
+    for (const char* stored : {"0", "-5"}) {
+        SCOPED_TRACE(stored);
+        announcer.started.clear();
+        StationIdentifier& station = start("Beacon-Time=" + std::string(stored) + "\n");
+        // Read as the default, and said so in the title until a time is chosen.
+        const std::string note = "Stored beacon time " + std::string(stored) + " is not usable: 25 s used";
+        EXPECT_EQ(station.title(), "Beacon in Voice is On - " + note);
+        EXPECT_EQ(station.beaconTimeToPropose(), 25);
+        ticks(24);
+        EXPECT_TRUE(announcer.started.empty());
+        ticks(1);
+        EXPECT_EQ(announcer.started.size(), 1u) << "the default's ID";
+        station.finished(1, {});
+
+        // Nor is one chosen in the dialog: its OK is refused, and nothing changes.
+        const std::string before = test::readFile(folder + "tavrix.ini");
+        for (int chosen : {0, -1}) {
+            try {
+                station.acceptBeaconTime(chosen);
+                ADD_FAILURE() << chosen << " accepted";
+            } catch (const Error& error) {
+                EXPECT_STREQ(error.what(), "The beacon time must be at least 1 second");
+            }
+        }
+        EXPECT_EQ(test::readFile(folder + "tavrix.ini"), before);
+        EXPECT_EQ(station.title(), "Beacon in Voice is On - " + note);
+        station.acceptBeaconTime(1);
+        EXPECT_EQ(station.title(), "Beacon in Voice is On");
+        EXPECT_EQ(station.beaconTimeToPropose(), 1);
+    }
 }
 
 } // namespace
