@@ -14,9 +14,11 @@ namespace tavrix {
 
 namespace keys = settings;
 
-StationIdentifier::StationIdentifier(std::string executableDirectory, Announcer& announcer, Now now)
+StationIdentifier::StationIdentifier(std::string executableDirectory, Announcer& announcer, Now now,
+                                     WallNow wallNow)
     : m_executableDirectory(std::move(executableDirectory)),
-      m_settings(keys::hostSettingsPath(m_executableDirectory)), m_announcer(announcer), m_now(std::move(now))
+      m_settings(keys::hostSettingsPath(m_executableDirectory)), m_announcer(announcer),
+      m_now(std::move(now)), m_wallNow(std::move(wallNow))
 {
     log = [this](const IdLogEntry& entry) {
         try {
@@ -213,8 +215,11 @@ void StationIdentifier::close(int top, int left)
 
 void StationIdentifier::wake()
 {
-    if (!isAnnouncing())
-        act(m_schedule.advance(m_now()));
+    if (isAnnouncing())
+        return;
+    // A step of the wall clock is followed at the next wake.
+    alignCount();
+    act(m_schedule.advance(m_now()));
 }
 
 void StationIdentifier::act(const IdScheduler::Events& events)
@@ -440,7 +445,7 @@ void StationIdentifier::startAnnouncement(std::optional<IdScheduler::Reason> rea
                  .callSign = wholeId(),
                  .sound = m_schedule.soundType(),
                  .started = m_now(),
-                 .startedAt = std::time(nullptr),
+                 .startedAt = std::chrono::system_clock::to_time_t(m_wallNow()),
                  .channel = std::move(channel)};
     m_current.number = m_announcer.start({std::move(sounds), m_output, m_keying});
     m_schedule.playing(m_current.started);
@@ -496,11 +501,13 @@ void StationIdentifier::alignCount()
 {
     if (!m_identification.align || !m_schedule.isOn())
         return;
-    const std::time_t now = std::time(nullptr);
+    // How far the local clock is past its hour, to the fraction of a second.
+    const std::chrono::system_clock::time_point wall = m_wallNow();
+    const auto whole = std::chrono::floor<std::chrono::seconds>(wall);
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(whole);
     std::tm local{};
-    localtime_r(&now, &local);
-    m_schedule.countFrom(
-        secondsIntoAlignedInterval(local.tm_min * 60 + local.tm_sec, m_schedule.intervalLength()));
+    localtime_r(&seconds, &local);
+    m_schedule.followClock(m_now(), std::chrono::seconds(local.tm_min * 60 + local.tm_sec) + (wall - whole));
 }
 
 IdLogEntry StationIdentifier::logEntry(const Underway& announcement, const AnnouncementReport& report) const

@@ -28,11 +28,14 @@ public:
     using Clock = std::chrono::steady_clock;
     /// The monotonic clock that the schedule keeps to; tests give one of their own.
     using Now = std::function<Clock::time_point()>;
+    /// The wall clock, which IDs aligned to the clock follow and the log tells; it may step.
+    using WallNow = std::function<std::chrono::system_clock::time_point()>;
 
     /// `executableDirectory` ends with "/": the settings file, the log and the letter sounds
     /// live there. Announcements go to `announcer`, which reports back through finished() and
     /// reading().
-    StationIdentifier(std::string executableDirectory, Announcer& announcer, Now now = Clock::now);
+    StationIdentifier(std::string executableDirectory, Announcer& announcer, Now now = Clock::now,
+                      WallNow wallNow = std::chrono::system_clock::now);
 
     // Told as they happen, besides what the window reads back after each call.
     /// The seconds left before an identification, once as they reach the warning's.
@@ -173,8 +176,8 @@ private:
     void hearAgain();
     /// The rig is read: one of the two is sensed by it.
     bool readsRig() const;
-    /// With identifications aligned to the clock, the count goes on from the time past the
-    /// interval's last whole multiple since the hour.
+    /// With identifications aligned to the clock, the count follows the wall clock to the
+    /// interval's next whole multiple since the hour.
     void alignCount();
     /// An announcement from its start until its report comes.
     struct Underway
@@ -198,6 +201,7 @@ private:
     SettingsFile m_settings;
     Announcer& m_announcer;
     Now m_now;
+    WallNow m_wallNow;
     IdScheduler m_schedule;
 
     std::string m_callSign;
