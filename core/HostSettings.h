@@ -62,7 +62,9 @@ struct HostSettings
 
     static HostSettings read(const SettingsFile& file);
 
-    /// What the host stores when it closes: its place and the ID's choices.
+    /// What the host stores when it closes: its place and the ID's choices. Each key is tried,
+    /// so that a refused one loses nothing more than itself.
+    /// @throws tavrix::Error the first refusal, once every key was tried.
     static void writeChoices(SettingsFile& file, const IdScheduler& schedule, int top, int left);
     static void writeFont(SettingsFile& file, const std::string& family, int storedSize, Rgb color,
                           FontStyles styles);

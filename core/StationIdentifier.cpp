@@ -201,21 +201,29 @@ void StationIdentifier::chooseCwStyle(const std::optional<CwStyle>& style)
 
 void StationIdentifier::testSound()
 {
+    if (m_quiet)
+        return;
     // An identification cut short by the test counts as given.
     if (isAnnouncing() && m_current.reason)
         m_schedule.given(m_current.started, m_now());
     startAnnouncement(std::nullopt);
 }
 
-void StationIdentifier::close(int top, int left)
+void StationIdentifier::goQuiet()
 {
     stopAnnouncement();
+    m_quiet = true;
+    m_announcer.watch(std::nullopt);
+}
+
+void StationIdentifier::storeChoices(int top, int left)
+{
     HostSettings::writeChoices(m_settings, m_schedule, top, left);
 }
 
 void StationIdentifier::wake()
 {
-    if (isAnnouncing())
+    if (m_quiet || isAnnouncing())
         return;
     // A step of the wall clock is followed at the next wake.
     alignCount();
@@ -485,7 +493,7 @@ void StationIdentifier::applyRules()
                          .atStart = m_idRules.atStart},
                         m_sensing.sensesOperator());
     std::optional<TransmitterSettings> watched;
-    if (m_schedule.isOn() && readsRig()) {
+    if (m_schedule.isOn() && readsRig() && !m_quiet) {
         watched = m_keying;
     } else {
         m_rigFault.clear();

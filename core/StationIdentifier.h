@@ -73,8 +73,12 @@ public:
     bool activityAvailable() const { return m_sensing.sensesOperator(); }
     /// Activity mode is chosen and runs.
     bool activity() const { return m_schedule.activity(); }
-    /// When wake() has next something to do; nothing while off or while an announcement plays.
-    std::optional<Clock::time_point> nextWake() const { return m_schedule.nextWake(); }
+    /// When wake() has next something to do; nothing while off, while an announcement plays or
+    /// once quiet.
+    std::optional<Clock::time_point> nextWake() const
+    {
+        return m_quiet ? std::nullopt : m_schedule.nextWake();
+    }
     Clock::time_point now() const { return m_now(); }
 
     // Start-up, in two steps around what the window shows of the stored place and font: an
@@ -116,8 +120,12 @@ public:
     void chooseCwStyle(const std::optional<CwStyle>& style);
     /// Plays the call sign now; a new test replaces whatever plays.
     void testSound();
-    /// Stops what plays and stores the choices and the window's place.
-    void close(int top, int left);
+    /// The host is closing: stops what plays, and from now on nothing identifies, tests or reads
+    /// the rig. The choices stay as they were, for storeChoices().
+    void goQuiet();
+    /// Stores the choices and the window's place, each key tried.
+    /// @throws tavrix::Error the first write refused, once every key was tried.
+    void storeChoices(int top, int left);
 
     // What the host hears.
     /// The time has come that nextWake() named, or later: the count goes on, and an ID may start.
@@ -214,6 +222,7 @@ private:
     IdentificationSettings m_identification;
     IdRules m_idRules;
 
+    bool m_quiet = false; ///< closing: see goQuiet()
     Underway m_current;
     /// The last announcement a command stopped, until its report comes: one that had played
     /// whole before the stop reached it still identified the station.

@@ -100,6 +100,18 @@ void AnnouncementRunner::stop()
     m_wake.notify_all();
 }
 
+bool AnnouncementRunner::quiet(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(m_mutex);
+    m_pending.reset();
+    if (m_pendingTest)
+        m_pendingTest->stop->store(true);
+    if (m_stopCurrent)
+        m_stopCurrent->store(true);
+    m_wake.notify_all();
+    return m_ended.wait_until(lock, deadline, [this] { return !m_stopCurrent && !m_pendingTest; });
+}
+
 void AnnouncementRunner::watch(std::optional<TransmitterSettings> station, std::chrono::milliseconds period)
 {
     {
@@ -170,6 +182,7 @@ void AnnouncementRunner::work()
             lock.lock();
             m_stopCurrent.reset();
             lock.unlock();
+            m_ended.notify_all();
             reportKeying();
             emit finished(number, report);
             continue;
@@ -185,6 +198,7 @@ void AnnouncementRunner::work()
             lock.lock();
             m_stopCurrent.reset();
             lock.unlock();
+            m_ended.notify_all();
             reportKeying();
             continue;
         }

@@ -44,6 +44,9 @@ public:
     int start(Announcement announcement) override;
     /// Within a few milliseconds.
     void stop() override;
+    /// Stops what plays and any keying test, and waits until `deadline` at most for the one
+    /// under way to end, its unkey made or tried: true when none is under way any more.
+    bool quiet(std::chrono::steady_clock::time_point deadline);
     /// Every tenth of a second.
     void watch(std::optional<TransmitterSettings> station) override { watch(std::move(station), kWatchPeriod); }
 
@@ -104,6 +107,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    /// An announcement or a keying test has ended.
+    std::condition_variable m_ended;
     std::optional<Announcement> m_pending;
     int m_pendingNumber = 0;
     int m_lastNumber = 0;
