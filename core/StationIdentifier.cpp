@@ -355,8 +355,6 @@ void StationIdentifier::tellOf(const Underway& announcement, const AnnouncementR
         faults.push_back(*report.soundError);
     if (report.keying == AnnouncementReport::Keying::Failed)
         faults.push_back("Keying failed: " + report.keyingError);
-    if (!report.guardFault.empty())
-        faults.push_back(report.guardFault);
     m_announcementFault.clear();
     for (const std::string& fault : faults)
         m_announcementFault += (m_announcementFault.empty() ? "" : " ") + fault;
@@ -380,6 +378,11 @@ bool StationIdentifier::keyingChanged(bool maybeKeyed, const std::string& why)
 void StationIdentifier::logWritten(const std::string& fault)
 {
     m_logFault = fault;
+}
+
+bool StationIdentifier::guardChanged(const std::string& fault)
+{
+    return std::exchange(m_guardFault, fault) != fault;
 }
 
 StationIdentifier::Progress StationIdentifier::progress() const
@@ -426,8 +429,8 @@ std::string StationIdentifier::faultLine() const
 std::string StationIdentifier::otherFaults() const
 {
     std::string line;
-    for (const std::string* fault :
-         {&m_announcementFault, &m_logFault, &m_rigFault, &m_transmittingFault, &m_busyFault, &m_beaconTimeFault})
+    for (const std::string* fault : {&m_announcementFault, &m_guardFault, &m_logFault, &m_rigFault,
+                                     &m_transmittingFault, &m_busyFault, &m_beaconTimeFault})
         if (!fault->empty())
             line += (line.empty() ? "" : " ") + *fault;
     return line;

@@ -144,6 +144,9 @@ public:
     bool keyingChanged(bool maybeKeyed, const std::string& why);
     /// A line of the log has been written, or `fault` says why it could not be.
     void logWritten(const std::string& fault);
+    /// Why no guard outside the host watches the keying, or nothing when one does. True when
+    /// the title changes.
+    bool guardChanged(const std::string& fault);
 
     // What the window shows.
     struct Progress
@@ -240,6 +243,7 @@ private:
     std::string m_keyingFault; ///< while the transmitter may be keyed
     std::string m_beaconTimeFault; ///< the stored beacon time could not be used, until a new one is chosen
     std::string m_logFault;    ///< why the last line could not be written
+    std::string m_guardFault;  ///< why no guard watches the keying
 };
 
 } // namespace tavrix

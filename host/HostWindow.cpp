@@ -82,6 +82,10 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
     connect(m_runner.get(), &AnnouncementRunner::keyingChanged, this, [this](bool maybeKeyed, const QString& why) {
         ui::guarded(this, [&] { onKeyingChanged(maybeKeyed, why); });
     });
+    connect(m_runner.get(), &AnnouncementRunner::guardChanged, this, [this](const QString& fault) {
+        if (m_station.guardChanged(fault.toStdString()))
+            showStateLine();
+    });
     m_station.keyingAlarm = [this](const std::string& text) { tray->notify(ui::toQString(text)); };
     m_senses = new StationSenses(this);
     connect(m_senses, &StationSenses::sensed, this,

@@ -224,6 +224,8 @@ Transmitter* AnnouncementRunner::transmitterFor(const TransmitterSettings& setti
         dropTransmitter();
         m_transmitter = m_makeTransmitter(settings);
         m_transmitterSettings = settings;
+        m_transmitter->onGuardChanged(
+            [this](const std::string& fault) { emit guardChanged(QString::fromStdString(fault)); });
     }
     return m_transmitter.get();
 }
@@ -232,8 +234,12 @@ void AnnouncementRunner::dropTransmitter()
 {
     if (m_keying.maybeKeyed() && m_transmitter && !m_maybeKeyed)
         m_maybeKeyed = std::move(m_transmitter);
+    // A guard given up with its transmitter is nobody's fault any more.
+    const bool guardFaulted = m_transmitter && !m_transmitter->guardFault().empty();
     m_transmitter.reset();
     m_transmitterSettings.reset();
+    if (guardFaulted)
+        emit guardChanged(QString());
 }
 
 bool AnnouncementRunner::readStation(const TransmitterSettings& station)
@@ -292,8 +298,6 @@ AnnouncementReport AnnouncementRunner::announce(const Announcement& announcement
         report.soundError = "The announcement failed";
     }
     report.missingSounds = std::move(ports.missing);
-    if (transmitter)
-        report.guardFault = transmitter->guardFault();
     return report;
 }
 

@@ -76,6 +76,9 @@ signals:
     void stationRead(tavrix::StationReading reading, QString problem);
     /// The transmitter may be keyed, and `why`; or, with `maybeKeyed` false, it is unkeyed again.
     void keyingChanged(bool maybeKeyed, QString why);
+    /// What is wrong with the guard outside the host has changed: `fault` says why none
+    /// watches the keying, or is empty when one does. Emitted from whichever thread saw it.
+    void guardChanged(QString fault);
 
 private:
     class Ports;
