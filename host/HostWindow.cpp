@@ -83,8 +83,10 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
         ui::guarded(this, [&] { onKeyingChanged(maybeKeyed, why); });
     });
     connect(m_runner.get(), &AnnouncementRunner::guardChanged, this, [this](const QString& fault) {
-        if (m_station.guardChanged(fault.toStdString()))
-            showStateLine();
+        ui::guarded(this, [&] {
+            if (m_station.guardChanged(fault.toStdString()))
+                showStateLine();
+        });
     });
     m_station.keyingAlarm = [this](const std::string& text) { tray->notify(ui::toQString(text)); };
     m_senses = new StationSenses(this);
