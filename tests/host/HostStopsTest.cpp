@@ -257,8 +257,9 @@ TEST_F(HostStops, AStopInTheMiddleOfAnIdUnkeysAndEndsTheHostThoughTheSettingsCan
         // Each ID keys for about two and a half seconds, a second apart.
         ASSERT_NO_FATAL_FAILURE(startHostUnwritable(c.where, "ETAOIN", 1));
         ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 20)) << "never keyed";
-        if (!c.midId)
+        if (!c.midId) {
             ASSERT_TRUE(waitFor([&] { return m_rig.isKeyed() == false; }, 10)) << "left keyed";
+        }
         const pid_t host = hostPid();
         ASSERT_NE(host, 0);
 

@@ -9,17 +9,22 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
 
 typedef int (*ClockGettime)(clockid_t, struct timespec*);
 
+// The C library's own. ISO C has no cast from dlsym's data pointer to a function pointer; the
+// bytes are copied instead.
 static ClockGettime realClockGettime(void)
 {
     static ClockGettime real = 0;
-    if (!real)
-        real = (ClockGettime)dlsym(RTLD_NEXT, "clock_gettime");
+    if (!real) {
+        void* symbol = dlsym(RTLD_NEXT, "clock_gettime");
+        memcpy(&real, &symbol, sizeof real);
+    }
     return real;
 }
 
@@ -71,10 +76,8 @@ int gettimeofday(struct timeval* restrict time, void* restrict zone)
     struct timespec now;
     if (clock_gettime(CLOCK_REALTIME, &now) != 0)
         return -1;
-    if (time) {
-        time->tv_sec = now.tv_sec;
-        time->tv_usec = now.tv_nsec / 1000;
-    }
+    time->tv_sec = now.tv_sec;
+    time->tv_usec = now.tv_nsec / 1000;
     return 0;
 }
 
