@@ -22,8 +22,8 @@ public:
     /// the end of the desktop session close `window` as its close box would, so that it stores
     /// what it stores on closing, and then end the program. Nobody may be there to answer a box
     /// by then: the boxes and dialogs open are closed, and an error goes to the standard error
-    /// stream instead of the error box. Whatever the program is doing, it ends within
-    /// kTerminationLimit, the rest of its clean-up left undone.
+    /// stream instead of the error box. A program still running kTerminationLimit after the
+    /// signal, whatever it is doing, is ended there and then, the rest of its clean-up undone.
     void closeOnTermination(QWidget* window);
     static constexpr std::chrono::milliseconds kTerminationLimit{2500};
 };

@@ -175,31 +175,32 @@ protected:
         fs::create_directory(stage);
         makeHostFolder(how == Unwritable::FullDisk ? stage : m_hostDir, callSign, beacon);
         const std::string host = "'" + m_hostDir + "'", out = "'" + m_runDir + "'";
-        std::string script = "set -e\n";
+        std::vector<std::string> lines{"set -e"};
         switch (how) {
         case Unwritable::File:
-            script += "mount --bind " + host + "tavrix.ini " + host +
-                      "tavrix.ini\n"
-                      "mount -o remount,bind,ro " +
-                      host + "tavrix.ini " + host + "tavrix.ini\n";
+            lines.push_back("mount --bind " + host + "tavrix.ini " + host + "tavrix.ini");
+            lines.push_back("mount -o remount,bind,ro " + host + "tavrix.ini " + host + "tavrix.ini");
             break;
         case Unwritable::Folder:
-            script += "mount --bind " + host + " " + host + "\nmount -o remount,bind,ro " + host + " " +
-                      host + "\n";
+            lines.push_back("mount --bind " + host + " " + host);
+            lines.push_back("mount -o remount,bind,ro " + host + " " + host);
             break;
         case Unwritable::FullDisk:
             // Room for the folder, then filled to the last block.
-            script += "mount -t tmpfs -o size=512k tmpfs " + host + "\ncp -a '" + stage + ".' " + host +
-                      "\ndd if=/dev/zero of=" + host + "filler bs=4096 2>/dev/null || true\n";
+            lines.push_back("mount -t tmpfs -o size=512k tmpfs " + host);
+            lines.push_back("cp -a '" + stage + ".' " + host);
+            lines.push_back("dd if=/dev/zero of=" + host + "filler bs=4096 2>/dev/null || true");
             break;
         }
-        script += "touch " + out +
-                  "mounted\nset +e\n"
-                  "setpriv --pdeathsig KILL -- " +
-                  host + "tavrix 2> " + out +
-                  "stderr.txt\n"
-                  "code=$?\ncp " +
-                  host + "tavrix.ini " + out + "after.ini\nexit $code\n";
+        for (const std::string& line :
+             {"touch " + out + "mounted", std::string("set +e"),
+              "setpriv --pdeathsig KILL -- " + host + "tavrix 2> " + out + "stderr.txt",
+              std::string("code=$?"), "cp " + host + "tavrix.ini " + out + "after.ini",
+              std::string("exit $code")})
+            lines.push_back(line);
+        std::string script;
+        for (const std::string& line : lines)
+            script += line + "\n";
         // Mounting needs a mount namespace: root makes one; anyone else one inside a user
         // namespace of their own, where they count as root.
         std::vector<std::string> command{
