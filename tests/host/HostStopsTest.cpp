@@ -381,8 +381,16 @@ TEST_F(HostStops, ABeaconTimeOfZeroIsNeverTheInterval)
     EXPECT_TRUE(waitFor([&] { return hostTitle() == "Beacon in CW is On"; }, 5)) << hostTitle();
     EXPECT_EQ(tavrix::SettingsFile(m_hostDir + "tavrix.ini").readInteger("Settings", "Beacon-Time", 0), 3);
     EXPECT_TRUE(waitFor([&] { return m_rig.isKeyed() == true; }, 10)) << "no ID at the new beacon time";
-    closeWindow(host);
-    EXPECT_EQ(m_host->wait(10), 0);
+
+    // A signal with the box open again: closed for nobody to answer, and the host ends.
+    typeKeys(host, {"alt+s", "i", "Return"});
+    ASSERT_NE(shownWindow("Beacon Time"), 0u) << "no Beacon Time dialog";
+    const auto signalled = Clock::now();
+    ::kill(m_host->pid(), SIGTERM);
+    EXPECT_EQ(m_host->wait(3), 0) << "the dialog held the host";
+    std::printf("ended %.2f s after SIGTERM over the Beacon Time dialog\n", secondsSince(signalled));
+    EXPECT_EQ(m_rig.isKeyed(), false);
+    EXPECT_EQ(tavrix::SettingsFile(m_hostDir + "tavrix.ini").readString("Settings", "Beacon", ""), "On");
 }
 
 TEST_F(HostStops, AlignedIdsKeepToTheWallClockWhenItIsSet)
