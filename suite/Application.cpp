@@ -11,10 +11,10 @@
 #include <QWidget>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -39,8 +39,8 @@ int& beforeTheApplication(int& argc)
 
 // A signal handler may do next to nothing: it writes the signal to a socket that the event
 // loop watches, and the closing happens there; and to one that a thread of its own watches,
-// which bounds the way out even when the event loop is held up. Neither end blocks: a flood of
-// signals never stalls the handler.
+// which bounds the way out even when the event loop is held up. The handler's writes never
+// block: a flood of signals never stalls it.
 int g_signalSocket[2] = {-1, -1};
 int g_deadlineSocket[2] = {-1, -1};
 
