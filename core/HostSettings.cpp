@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostSettings.h"
 
+#include "Error.h"
 #include "SettingsKeys.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace tavrix {
 
@@ -60,6 +63,8 @@ HostSettings HostSettings::read(const SettingsFile& file)
     else if (beacon == keys::kOff)
         stored.interval = Interval::TenMinutes;
     stored.beaconTime = keys::read(file, keys::BeaconTime);
+    if (stored.beaconTime < IdScheduler::kShortestBeaconTime)
+        stored.unusableBeaconTime = std::exchange(stored.beaconTime, IdScheduler::kDefaultBeaconTime);
     stored.soundType = soundTypeFromCode(keys::read(file, keys::SoundType));
     stored.waveFile = keys::read(file, keys::WavFile);
     stored.top = keys::read(file, keys::HostPosition.top);
@@ -73,11 +78,24 @@ HostSettings HostSettings::read(const SettingsFile& file)
 
 void HostSettings::writeChoices(SettingsFile& file, const IdScheduler& schedule, int top, int left)
 {
-    keys::write(file, keys::HostPosition.top, top);
-    keys::write(file, keys::HostPosition.left, left);
-    keys::write(file, keys::SoundType, soundTypeCode(schedule.soundType()));
-    keys::write(file, keys::Timer, schedule.isOn() ? keys::kOn : keys::kOff);
-    keys::write(file, keys::Beacon, schedule.interval() == Interval::UserDefined ? keys::kOn : keys::kOff);
+    std::exception_ptr refused;
+    const auto attempt = [&refused](auto write) {
+        try {
+            write();
+        } catch (const Error&) {
+            if (!refused)
+                refused = std::current_exception();
+        }
+    };
+    attempt([&] { keys::write(file, keys::HostPosition.top, top); });
+    attempt([&] { keys::write(file, keys::HostPosition.left, left); });
+    attempt([&] { keys::write(file, keys::SoundType, soundTypeCode(schedule.soundType())); });
+    attempt([&] { keys::write(file, keys::Timer, schedule.isOn() ? keys::kOn : keys::kOff); });
+    attempt([&] {
+        keys::write(file, keys::Beacon, schedule.interval() == Interval::UserDefined ? keys::kOn : keys::kOff);
+    });
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 void HostSettings::writeFont(SettingsFile& file, const std::string& family, int storedSize, Rgb color,

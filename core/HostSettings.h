@@ -51,6 +51,9 @@ struct HostSettings
     /// The stored interval; nothing when the stored word is neither "On" nor "Off".
     std::optional<Interval> interval;
     int beaconTime = IdScheduler::kDefaultBeaconTime;
+    /// The stored beacon time when it was too short to use (0 or less): beaconTime is then the
+    /// default.
+    std::optional<int> unusableBeaconTime;
     SoundType soundType = SoundType::Voice;
     std::string waveFile;
     int top = 0;
@@ -59,7 +62,9 @@ struct HostSettings
 
     static HostSettings read(const SettingsFile& file);
 
-    /// What the host stores when it closes: its place and the ID's choices.
+    /// What the host stores when it closes: its place and the ID's choices. Each key is tried,
+    /// so that a refused one loses nothing more than itself.
+    /// @throws tavrix::Error the first refusal, once every key was tried.
     static void writeChoices(SettingsFile& file, const IdScheduler& schedule, int top, int left);
     static void writeFont(SettingsFile& file, const std::string& family, int storedSize, Rgb color,
                           FontStyles styles);

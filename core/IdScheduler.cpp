@@ -60,6 +60,8 @@ void IdScheduler::on(TimePoint now)
 void IdScheduler::off()
 {
     m_on = false;
+    m_aligned.reset();
+    m_lastIdStart.reset();
     m_count = 0;
     m_progressPosition = 0;
     m_playing = false;
@@ -88,6 +90,7 @@ void IdScheduler::tenMinutes()
 {
     m_interval = Interval::TenMinutes;
     m_count = 0;
+    m_aligned.reset();
 }
 
 void IdScheduler::acceptBeaconTime(int seconds)
@@ -95,6 +98,7 @@ void IdScheduler::acceptBeaconTime(int seconds)
     setBeaconTime(seconds);
     m_count = 0;
     m_progressMaximum = m_beaconTime;
+    m_aligned.reset();
 }
 
 void IdScheduler::setRules(const Rules& rules, bool operatorSensed)
@@ -107,14 +111,29 @@ void IdScheduler::setRules(const Rules& rules, bool operatorSensed)
         m_count = tickLength() - 1;
 }
 
-void IdScheduler::countFrom(int seconds)
+void IdScheduler::followClock(TimePoint now, Clock::duration intoHour)
 {
-    if (!m_on)
-        return;
     const int length = tickLength();
-    m_count = std::clamp(seconds, 0, std::max(0, length - 1));
+    if (!m_on || m_playing || activity() || length < 1)
+        return;
+    const Clock::duration half = Seconds(length) / 2;
+    TimePoint due = now + untilAlignedMultiple(intoHour, length);
+    if (m_aligned && m_aligned->length == length && due - m_aligned->due > half) {
+        // The clock has reached the multiple awaited, or stepped forward over it: its ID now,
+        // not an interval late.
+        due = now;
+    } else if (m_lastIdStart && due - *m_lastIdStart < half) {
+        // The clock stepped back over the multiple just identified: the one after it.
+        due += untilAlignedMultiple((intoHour + (due - now)) % std::chrono::hours(1), length);
+    }
+    // The count's seconds fall on the clock's, the last of them at the multiple.
+    const auto ticks = std::max<std::int64_t>(1, std::chrono::ceil<Seconds>(due - now).count());
+    m_count = length - static_cast<int>(ticks);
+    m_nextTick = due - Seconds(ticks - 1);
+    m_secondOwed = false;
     m_progressMaximum = length;
     m_progressPosition = m_count;
+    m_aligned = Aligned{due, length};
 }
 
 void IdScheduler::sense(TimePoint now, Sense transmitting, Sense busy)
@@ -210,6 +229,7 @@ void IdScheduler::tick(TimePoint at)
     // A count already past the length never equals it again.
     if (m_count != length || activity())
         return;
+    m_aligned.reset();
     // An ID already waiting (or a failed one's retry) stands for this interval too.
     if (m_pending || m_underway) {
         m_count = 0;
@@ -335,6 +355,8 @@ void IdScheduler::identified(TimePoint start, Reason reason)
 {
     if (!std::exchange(m_underwayCountRestarted, false))
         m_count = 0;
+    m_aligned.reset();
+    m_lastIdStart = start;
     // A closing ID ends the communication; any other counts the next interval from its start.
     if (reason == Reason::Closing)
         m_countsFrom.reset();
@@ -424,11 +446,14 @@ IdScheduler::Progress IdScheduler::progress(TimePoint now) const
     return {m_progressMaximum, std::clamp(m_progressPosition, 0, m_progressMaximum)};
 }
 
-int secondsIntoAlignedInterval(int secondsIntoHour, int interval)
+IdScheduler::Clock::duration untilAlignedMultiple(IdScheduler::Clock::duration intoHour, int interval)
 {
-    if (interval <= 0)
-        return 0;
-    return std::clamp(secondsIntoHour, 0, 3599) % interval;
+    using Duration = IdScheduler::Clock::duration;
+    constexpr Duration kHour = std::chrono::hours(1);
+    const Duration length = std::chrono::seconds(std::max(1, interval));
+    // A leap second (60 s past a minute) counts as the hour's last moment.
+    const Duration into = std::clamp(intoHour, Duration::zero(), kHour - Duration(1));
+    return std::min(kHour, (into / length + 1) * length) - into;
 }
 
 } // namespace tavrix

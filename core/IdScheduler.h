@@ -50,6 +50,12 @@ using Sense = std::optional<bool>;
 /// - **A sense that cannot tell says nothing**: it holds no ID back and ends no transmission.
 /// - **An ID whose sound failed** is tried again 30 s later, or at the interval if that is sooner.
 /// - **Settings change in place**: a pending ID, a communication under way and the count go on.
+/// - **IDs aligned to the clock** (Interval mode) fall due at each whole multiple of the interval
+///   counted from the wall clock's hour, the count following that clock at every wake. After a
+///   step of the clock the next ID falls on a multiple again; but a step forward over the
+///   multiple awaited gives its ID at once rather than an interval late, and a step back over
+///   the multiple just identified does not give it again: an aligned ID never comes within half
+///   an interval of the one before.
 class IdScheduler
 {
 public:
@@ -59,6 +65,8 @@ public:
 
     static constexpr int kTenMinutes = 600;
     static constexpr int kDefaultBeaconTime = 25;
+    /// The shortest beacon time: one of 0 would count on for ever and never identify.
+    static constexpr int kShortestBeaconTime = 1;
     static constexpr Seconds kRetryAfter{30};
     /// The longest that a sense of the channel may go on hearing an announcement after it ended:
     /// the longest hang an audio input is given, and a margin.
@@ -125,16 +133,20 @@ public:
     /// Start-up's choice of interval: moves the check mark only.
     void chooseInterval(Interval interval) { m_interval = interval; }
     void setSoundType(SoundType type) { m_soundType = type; }
-    /// The beacon time as read at start-up; a negative one counts as 0 (no ID comes).
-    void setBeaconTime(int seconds) { m_beaconTime = seconds < 0 ? 0 : seconds; }
-    /// The beacon dialog's OK: the new time, the count from 0, the progress bar's new maximum.
+    /// The beacon time as read at start-up; one shorter than kShortestBeaconTime counts as the
+    /// default.
+    void setBeaconTime(int seconds) { m_beaconTime = seconds < kShortestBeaconTime ? kDefaultBeaconTime : seconds; }
+    /// The beacon dialog's OK: the new time (as setBeaconTime() takes it), the count from 0, the
+    /// progress bar's new maximum.
     void acceptBeaconTime(int seconds);
     /// New rules, and whether the operator's transmissions (`operatorSensed`) can be told at
     /// all. Whatever is pending or under way goes on under them.
     void setRules(const Rules& rules, bool operatorSensed);
-    /// Counts on from `seconds` already gone, for IDs aligned to the clock: the count is kept
-    /// short of the interval's end, so that only a second of counting completes it.
-    void countFrom(int seconds);
+    /// IDs aligned to the clock: the wall clock stands `intoHour` past its hour now. The count and
+    /// its seconds are set to complete at the next whole multiple of the interval counted from the
+    /// hour (see the rules above). Nothing while off, in Activity mode or while an announcement
+    /// plays; call it before each advance().
+    void followClock(TimePoint now, Clock::duration intoHour);
 
     // What the host hears.
     /// One look at the station: the operator transmitting, the channel busy.
@@ -238,11 +250,22 @@ private:
     bool m_underwayCountRestarted = false;
     std::optional<int> m_previousSecondsToGo;
     std::optional<TimePoint> m_nextDeadline; ///< as the last advance() found it
+
+    // IDs aligned to the clock.
+    struct Aligned
+    {
+        TimePoint due;  ///< when the count completes, at a multiple of the wall clock's
+        int length = 0; ///< of the interval it was set for
+    };
+    /// As followClock() last set the count; nothing once that multiple has come, or the count
+    /// was set otherwise.
+    std::optional<Aligned> m_aligned;
+    std::optional<TimePoint> m_lastIdStart; ///< since the ID was turned on
 };
 
-/// Seconds since the last whole multiple of `interval` counted from the hour, for IDs that land
-/// on 10:00, 10:10, ...: `secondsIntoHour` is the clock's minutes and seconds past the hour. An
-/// interval that does not divide the hour starts again at each hour.
-int secondsIntoAlignedInterval(int secondsIntoHour, int interval);
+/// From `intoHour` past the wall clock's hour to the next whole multiple of `interval` seconds
+/// counted from the hour, for IDs that land on 10:00, 10:10, ...; a whole interval when it
+/// stands on one. An interval that does not divide the hour starts again at it.
+IdScheduler::Clock::duration untilAlignedMultiple(IdScheduler::Clock::duration intoHour, int interval);
 
 } // namespace tavrix

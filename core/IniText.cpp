@@ -16,10 +16,17 @@ struct Line
     std::size_t next = 0;
 };
 
+// The UTF-8 byte-order mark that some editors put at the start of a file: it is no part of the
+// first line, and stays where it is when the file is rewritten.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 class Lines
 {
 public:
-    explicit Lines(std::string_view content) : m_content(content) {}
+    explicit Lines(std::string_view content)
+        : m_content(content), m_pos(content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0)
+    {
+    }
 
     bool next(Line& line)
     {
@@ -39,7 +46,7 @@ public:
 
 private:
     std::string_view m_content;
-    std::size_t m_pos = 0;
+    std::size_t m_pos;
 };
 
 // The name of a section header line such as "[Settings]", or nothing for any other line.
@@ -157,7 +164,7 @@ std::string withValue(std::string_view content, std::string_view section, std::s
     }
 
     result = content;
-    if (!result.empty() && result.back() != '\n')
+    if (!result.empty() && result.back() != '\n' && result != kByteOrderMark)
         result += lineEnd;
     result += "[" + std::string(section) + "]";
     result += lineEnd;

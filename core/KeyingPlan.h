@@ -87,8 +87,6 @@ struct AnnouncementReport
     /// "<file> cannot be played". Empty when all played as they are.
     std::vector<std::string> missingSounds;
     bool stopped = false; ///< cut short by Off, Reset, Exit, a new announcement or the close
-    /// What is wrong with the guard outside the host; empty when it watches the keying.
-    std::string guardFault;
 };
 
 /// Runs one announcement of `soundLength` through `ports` as `plan` says, keeping `keying` up

@@ -14,9 +14,11 @@ namespace tavrix {
 
 namespace keys = settings;
 
-StationIdentifier::StationIdentifier(std::string executableDirectory, Announcer& announcer, Now now)
+StationIdentifier::StationIdentifier(std::string executableDirectory, Announcer& announcer, Now now,
+                                     WallNow wallNow)
     : m_executableDirectory(std::move(executableDirectory)),
-      m_settings(keys::hostSettingsPath(m_executableDirectory)), m_announcer(announcer), m_now(std::move(now))
+      m_settings(keys::hostSettingsPath(m_executableDirectory)), m_announcer(announcer),
+      m_now(std::move(now)), m_wallNow(std::move(wallNow))
 {
     log = [this](const IdLogEntry& entry) {
         try {
@@ -40,6 +42,9 @@ void StationIdentifier::startUp(const HostSettings& stored)
     m_idRules = IdRules::read(m_settings);
     m_sensing = SensingSettings::read(m_settings);
     m_schedule.setBeaconTime(stored.beaconTime);
+    if (stored.unusableBeaconTime)
+        m_beaconTimeFault = "Stored beacon time " + std::to_string(*stored.unusableBeaconTime) +
+                            " is not usable: " + std::to_string(stored.beaconTime) + " s used";
     if (stored.interval)
         m_schedule.chooseInterval(*stored.interval);
     applyRules();
@@ -90,13 +95,19 @@ void StationIdentifier::chooseInterval(Interval interval)
 
 void StationIdentifier::acceptBeaconTime(int seconds)
 {
+    if (seconds < IdScheduler::kShortestBeaconTime)
+        throw Error("The beacon time must be at least " + std::to_string(IdScheduler::kShortestBeaconTime) +
+                    " second");
     keys::write(m_settings, keys::BeaconTime, seconds);
     m_schedule.acceptBeaconTime(seconds);
+    m_beaconTimeFault.clear();
 }
 
 int StationIdentifier::beaconTimeToPropose() const
 {
-    return m_settings.readInteger(keys::kSection, keys::BeaconTime.name, keys::kBeaconTimeDialogDefault);
+    const int stored =
+        m_settings.readInteger(keys::kSection, keys::BeaconTime.name, keys::kBeaconTimeDialogDefault);
+    return stored < IdScheduler::kShortestBeaconTime ? m_schedule.beaconTime() : stored;
 }
 
 void StationIdentifier::chooseActivity(bool activity)
@@ -190,22 +201,33 @@ void StationIdentifier::chooseCwStyle(const std::optional<CwStyle>& style)
 
 void StationIdentifier::testSound()
 {
+    if (m_quiet)
+        return;
     // An identification cut short by the test counts as given.
     if (isAnnouncing() && m_current.reason)
         m_schedule.given(m_current.started, m_now());
     startAnnouncement(std::nullopt);
 }
 
-void StationIdentifier::close(int top, int left)
+void StationIdentifier::goQuiet()
 {
     stopAnnouncement();
+    m_quiet = true;
+    m_announcer.watch(std::nullopt);
+}
+
+void StationIdentifier::storeChoices(int top, int left)
+{
     HostSettings::writeChoices(m_settings, m_schedule, top, left);
 }
 
 void StationIdentifier::wake()
 {
-    if (!isAnnouncing())
-        act(m_schedule.advance(m_now()));
+    if (m_quiet || isAnnouncing())
+        return;
+    // A step of the wall clock is followed at the next wake.
+    alignCount();
+    act(m_schedule.advance(m_now()));
 }
 
 void StationIdentifier::act(const IdScheduler::Events& events)
@@ -333,8 +355,6 @@ void StationIdentifier::tellOf(const Underway& announcement, const AnnouncementR
         faults.push_back(*report.soundError);
     if (report.keying == AnnouncementReport::Keying::Failed)
         faults.push_back("Keying failed: " + report.keyingError);
-    if (!report.guardFault.empty())
-        faults.push_back(report.guardFault);
     m_announcementFault.clear();
     for (const std::string& fault : faults)
         m_announcementFault += (m_announcementFault.empty() ? "" : " ") + fault;
@@ -358,6 +378,11 @@ bool StationIdentifier::keyingChanged(bool maybeKeyed, const std::string& why)
 void StationIdentifier::logWritten(const std::string& fault)
 {
     m_logFault = fault;
+}
+
+bool StationIdentifier::guardChanged(const std::string& fault)
+{
+    return std::exchange(m_guardFault, fault) != fault;
 }
 
 StationIdentifier::Progress StationIdentifier::progress() const
@@ -404,8 +429,8 @@ std::string StationIdentifier::faultLine() const
 std::string StationIdentifier::otherFaults() const
 {
     std::string line;
-    for (const std::string* fault :
-         {&m_announcementFault, &m_logFault, &m_rigFault, &m_transmittingFault, &m_busyFault})
+    for (const std::string* fault : {&m_announcementFault, &m_guardFault, &m_logFault, &m_rigFault,
+                                     &m_transmittingFault, &m_busyFault, &m_beaconTimeFault})
         if (!fault->empty())
             line += (line.empty() ? "" : " ") + *fault;
     return line;
@@ -431,7 +456,7 @@ void StationIdentifier::startAnnouncement(std::optional<IdScheduler::Reason> rea
                  .callSign = wholeId(),
                  .sound = m_schedule.soundType(),
                  .started = m_now(),
-                 .startedAt = std::time(nullptr),
+                 .startedAt = std::chrono::system_clock::to_time_t(m_wallNow()),
                  .channel = std::move(channel)};
     m_current.number = m_announcer.start({std::move(sounds), m_output, m_keying});
     m_schedule.playing(m_current.started);
@@ -471,7 +496,7 @@ void StationIdentifier::applyRules()
                          .atStart = m_idRules.atStart},
                         m_sensing.sensesOperator());
     std::optional<TransmitterSettings> watched;
-    if (m_schedule.isOn() && readsRig()) {
+    if (m_schedule.isOn() && readsRig() && !m_quiet) {
         watched = m_keying;
     } else {
         m_rigFault.clear();
@@ -487,11 +512,13 @@ void StationIdentifier::alignCount()
 {
     if (!m_identification.align || !m_schedule.isOn())
         return;
-    const std::time_t now = std::time(nullptr);
+    // How far the local clock is past its hour, to the fraction of a second.
+    const std::chrono::system_clock::time_point wall = m_wallNow();
+    const auto whole = std::chrono::floor<std::chrono::seconds>(wall);
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(whole);
     std::tm local{};
-    localtime_r(&now, &local);
-    m_schedule.countFrom(
-        secondsIntoAlignedInterval(local.tm_min * 60 + local.tm_sec, m_schedule.intervalLength()));
+    localtime_r(&seconds, &local);
+    m_schedule.followClock(m_now(), std::chrono::seconds(local.tm_min * 60 + local.tm_sec) + (wall - whole));
 }
 
 IdLogEntry StationIdentifier::logEntry(const Underway& announcement, const AnnouncementReport& report) const

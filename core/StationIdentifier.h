@@ -28,11 +28,14 @@ public:
     using Clock = std::chrono::steady_clock;
     /// The monotonic clock that the schedule keeps to; tests give one of their own.
     using Now = std::function<Clock::time_point()>;
+    /// The wall clock, which IDs aligned to the clock follow and the log tells; it may step.
+    using WallNow = std::function<std::chrono::system_clock::time_point()>;
 
     /// `executableDirectory` ends with "/": the settings file, the log and the letter sounds
     /// live there. Announcements go to `announcer`, which reports back through finished() and
     /// reading().
-    StationIdentifier(std::string executableDirectory, Announcer& announcer, Now now = Clock::now);
+    StationIdentifier(std::string executableDirectory, Announcer& announcer, Now now = Clock::now,
+                      WallNow wallNow = std::chrono::system_clock::now);
 
     // Told as they happen, besides what the window reads back after each call.
     /// The seconds left before an identification, once as they reach the warning's.
@@ -70,8 +73,12 @@ public:
     bool activityAvailable() const { return m_sensing.sensesOperator(); }
     /// Activity mode is chosen and runs.
     bool activity() const { return m_schedule.activity(); }
-    /// When wake() has next something to do; nothing while off or while an announcement plays.
-    std::optional<Clock::time_point> nextWake() const { return m_schedule.nextWake(); }
+    /// When wake() has next something to do; nothing while off, while an announcement plays or
+    /// once quiet.
+    std::optional<Clock::time_point> nextWake() const
+    {
+        return m_quiet ? std::nullopt : m_schedule.nextWake();
+    }
     Clock::time_point now() const { return m_now(); }
 
     // Start-up, in two steps around what the window shows of the stored place and font: an
@@ -89,6 +96,8 @@ public:
     void reset();
     void chooseInterval(Interval interval);
     /// The beacon dialog's OK.
+    /// @throws tavrix::Error for a time shorter than IdScheduler::kShortestBeaconTime, which
+    /// changes nothing.
     void acceptBeaconTime(int seconds);
     void chooseActivity(bool activity);
     void chooseSoundType(SoundType type) { m_schedule.setSoundType(type); }
@@ -99,7 +108,8 @@ public:
     void changeCallSign(const std::string& callSign);
     /// Stores the designators, each empty or as enteredDesignator() gives it.
     void changeDesignators(const std::string& prefix, const std::string& suffix);
-    /// What the beacon dialog proposes: the stored time, or 20 when none is stored.
+    /// What the beacon dialog proposes: the stored time, 20 when none is stored, or the time in
+    /// use when the stored one is too short to use.
     int beaconTimeToPropose() const;
     void chooseOutput(const SoundOutput& output);
     void chooseKeying(const TransmitterSettings& keying);
@@ -110,8 +120,12 @@ public:
     void chooseCwStyle(const std::optional<CwStyle>& style);
     /// Plays the call sign now; a new test replaces whatever plays.
     void testSound();
-    /// Stops what plays and stores the choices and the window's place.
-    void close(int top, int left);
+    /// The host is closing: stops what plays, and from now on nothing identifies, tests or reads
+    /// the rig. The choices stay as they were, for storeChoices().
+    void goQuiet();
+    /// Stores the choices and the window's place, each key tried.
+    /// @throws tavrix::Error the first write refused, once every key was tried.
+    void storeChoices(int top, int left);
 
     // What the host hears.
     /// The time has come that nextWake() named, or later: the count goes on, and an ID may start.
@@ -130,6 +144,9 @@ public:
     bool keyingChanged(bool maybeKeyed, const std::string& why);
     /// A line of the log has been written, or `fault` says why it could not be.
     void logWritten(const std::string& fault);
+    /// Why no guard outside the host watches the keying, or nothing when one does. True when
+    /// the title changes.
+    bool guardChanged(const std::string& fault);
 
     // What the window shows.
     struct Progress
@@ -170,8 +187,8 @@ private:
     void hearAgain();
     /// The rig is read: one of the two is sensed by it.
     bool readsRig() const;
-    /// With identifications aligned to the clock, the count goes on from the time past the
-    /// interval's last whole multiple since the hour.
+    /// With identifications aligned to the clock, the count follows the wall clock to the
+    /// interval's next whole multiple since the hour.
     void alignCount();
     /// An announcement from its start until its report comes.
     struct Underway
@@ -195,6 +212,7 @@ private:
     SettingsFile m_settings;
     Announcer& m_announcer;
     Now m_now;
+    WallNow m_wallNow;
     IdScheduler m_schedule;
 
     std::string m_callSign;
@@ -207,6 +225,7 @@ private:
     IdentificationSettings m_identification;
     IdRules m_idRules;
 
+    bool m_quiet = false; ///< closing: see goQuiet()
     Underway m_current;
     /// The last announcement a command stopped, until its report comes: one that had played
     /// whole before the stop reached it still identified the station.
@@ -222,7 +241,9 @@ private:
     std::string m_transmittingFault; ///< why a line or audio input cannot tell the transmissions
     std::string m_busyFault;         ///< why a line or audio input cannot tell the channel
     std::string m_keyingFault; ///< while the transmitter may be keyed
+    std::string m_beaconTimeFault; ///< the stored beacon time could not be used, until a new one is chosen
     std::string m_logFault;    ///< why the last line could not be written
+    std::string m_guardFault;  ///< why no guard watches the keying
 };
 
 } // namespace tavrix

@@ -82,6 +82,12 @@ HostWindow::HostWindow(std::string executableDirectory, SoundPlayer& player,
     connect(m_runner.get(), &AnnouncementRunner::keyingChanged, this, [this](bool maybeKeyed, const QString& why) {
         ui::guarded(this, [&] { onKeyingChanged(maybeKeyed, why); });
     });
+    connect(m_runner.get(), &AnnouncementRunner::guardChanged, this, [this](const QString& fault) {
+        ui::guarded(this, [&] {
+            if (m_station.guardChanged(fault.toStdString()))
+                showStateLine();
+        });
+    });
     m_station.keyingAlarm = [this](const std::string& text) { tray->notify(ui::toQString(text)); };
     m_senses = new StationSenses(this);
     connect(m_senses, &StationSenses::sensed, this,
@@ -317,8 +323,14 @@ bool HostWindow::startUp()
 
 void HostWindow::closeEvent(QCloseEvent* event)
 {
+    // Off the air before anything is stored: neither a write that fails or waits, nor the box
+    // that says so, leaves the station identifying or keyed. A rig that does not answer the
+    // unkey in time is left to the runner's end and the guard.
+    wakeTimer->stop();
+    m_station.goQuiet();
+    m_runner->quiet(std::chrono::steady_clock::now() + kUnkeyWaitOnClose);
     // A refused write is shown, and the host closes all the same: the operator asked it to.
-    ui::guarded(this, [this] { m_station.close(y(), x()); });
+    ui::guarded(this, [this] { m_station.storeChoices(y(), x()); });
     event->accept();
     emit closed();
 }

@@ -7,6 +7,7 @@
 #include "core/StationIdentifier.h"
 
 #include <QMainWindow>
+#include <chrono>
 #include <string>
 
 class QAction;
@@ -45,6 +46,9 @@ public:
     const IdScheduler& schedule() const { return m_station.schedule(); }
     const std::string& callSign() const { return m_station.callSign(); }
     bool isAnnouncing() const { return m_station.isAnnouncing(); }
+    /// The longest that closing waits for the transmitter to be unkeyed before it stores the
+    /// settings.
+    static constexpr std::chrono::milliseconds kUnkeyWaitOnClose{1000};
     /// What went wrong with the last announcement's sound, keying or log line; empty when it went out.
     QString stationFault() const;
 

@@ -4,13 +4,19 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 
+#include <QDialog>
 #include <QFont>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavrix::ui {
@@ -32,14 +38,37 @@ int& beforeTheApplication(int& argc)
 }
 
 // A signal handler may do next to nothing: it writes the signal to a socket that the event
-// loop watches, and the closing happens there. Neither end blocks: a flood of signals never
-// stalls the handler.
+// loop watches, and the closing happens there; and to one that a thread of its own watches,
+// which bounds the way out even when the event loop is held up. The handler's writes never
+// block: a flood of signals never stalls it.
 int g_signalSocket[2] = {-1, -1};
+int g_deadlineSocket[2] = {-1, -1};
 
 void onTerminationSignal(int signalNumber)
 {
     const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_signalSocket[0], &byte, 1);
+    [[maybe_unused]] const ssize_t told = ::write(g_deadlineSocket[0], &byte, 1);
+}
+
+/// Once told of the end, ends the program when it has not ended by itself within the limit.
+void watchTheDeadline()
+{
+    char byte = 0;
+    while (::read(g_deadlineSocket[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+    std::this_thread::sleep_for(Application::kTerminationLimit);
+    std::fprintf(stderr, "%s: did not end in time after being asked to; ending now\n",
+                 qPrintable(QCoreApplication::applicationName()));
+    std::_Exit(0);
+}
+
+/// Boxes and dialogs that wait for an answer nobody may give: each is left as by Escape.
+void closeOpenDialogs()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            dialog->reject();
 }
 } // namespace
 
@@ -55,8 +84,18 @@ Application::Application(int& argc, char** argv) : QApplication(beforeTheApplica
 
 void Application::closeOnTermination(QWidget* window)
 {
+    if (g_deadlineSocket[0] < 0 &&
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_deadlineSocket) == 0) {
+        // Its reading end blocks: the thread sleeps there until told.
+        ::fcntl(g_deadlineSocket[1], F_SETFL, 0);
+        std::thread(watchTheDeadline).detach();
+    }
     const QPointer<QWidget> target(window);
     auto closeAndQuit = [target] {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t told = ::write(g_deadlineSocket[0], &byte, 1);
+        reportErrorsOnStandardError();
+        closeOpenDialogs();
         if (target)
             target->close();
         QCoreApplication::quit();

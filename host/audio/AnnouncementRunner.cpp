@@ -100,6 +100,18 @@ void AnnouncementRunner::stop()
     m_wake.notify_all();
 }
 
+bool AnnouncementRunner::quiet(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(m_mutex);
+    m_pending.reset();
+    if (m_pendingTest)
+        m_pendingTest->stop->store(true);
+    if (m_stopCurrent)
+        m_stopCurrent->store(true);
+    m_wake.notify_all();
+    return m_ended.wait_until(lock, deadline, [this] { return !m_stopCurrent && !m_pendingTest; });
+}
+
 void AnnouncementRunner::watch(std::optional<TransmitterSettings> station, std::chrono::milliseconds period)
 {
     {
@@ -170,6 +182,7 @@ void AnnouncementRunner::work()
             lock.lock();
             m_stopCurrent.reset();
             lock.unlock();
+            m_ended.notify_all();
             reportKeying();
             emit finished(number, report);
             continue;
@@ -185,6 +198,7 @@ void AnnouncementRunner::work()
             lock.lock();
             m_stopCurrent.reset();
             lock.unlock();
+            m_ended.notify_all();
             reportKeying();
             continue;
         }
@@ -210,6 +224,8 @@ Transmitter* AnnouncementRunner::transmitterFor(const TransmitterSettings& setti
         dropTransmitter();
         m_transmitter = m_makeTransmitter(settings);
         m_transmitterSettings = settings;
+        m_transmitter->onGuardChanged(
+            [this](const std::string& fault) { emit guardChanged(QString::fromStdString(fault)); });
     }
     return m_transmitter.get();
 }
@@ -218,8 +234,12 @@ void AnnouncementRunner::dropTransmitter()
 {
     if (m_keying.maybeKeyed() && m_transmitter && !m_maybeKeyed)
         m_maybeKeyed = std::move(m_transmitter);
+    // A guard given up with its transmitter is nobody's fault any more.
+    const bool guardFaulted = m_transmitter && !m_transmitter->guardFault().empty();
     m_transmitter.reset();
     m_transmitterSettings.reset();
+    if (guardFaulted)
+        emit guardChanged(QString());
 }
 
 bool AnnouncementRunner::readStation(const TransmitterSettings& station)
@@ -278,8 +298,6 @@ AnnouncementReport AnnouncementRunner::announce(const Announcement& announcement
         report.soundError = "The announcement failed";
     }
     report.missingSounds = std::move(ports.missing);
-    if (transmitter)
-        report.guardFault = transmitter->guardFault();
     return report;
 }
 

@@ -44,6 +44,9 @@ public:
     int start(Announcement announcement) override;
     /// Within a few milliseconds.
     void stop() override;
+    /// Stops what plays and any keying test, and waits until `deadline` at most for the one
+    /// under way to end, its unkey made or tried: true when none is under way any more.
+    bool quiet(std::chrono::steady_clock::time_point deadline);
     /// Every tenth of a second.
     void watch(std::optional<TransmitterSettings> station) override { watch(std::move(station), kWatchPeriod); }
 
@@ -73,6 +76,9 @@ signals:
     void stationRead(tavrix::StationReading reading, QString problem);
     /// The transmitter may be keyed, and `why`; or, with `maybeKeyed` false, it is unkeyed again.
     void keyingChanged(bool maybeKeyed, QString why);
+    /// What is wrong with the guard outside the host has changed: `fault` says why none
+    /// watches the keying, or is empty when one does. Emitted from whichever thread saw it.
+    void guardChanged(QString fault);
 
 private:
     class Ports;
@@ -104,6 +110,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    /// An announcement or a keying test has ended.
+    std::condition_variable m_ended;
     std::optional<Announcement> m_pending;
     int m_pendingNumber = 0;
     int m_lastNumber = 0;

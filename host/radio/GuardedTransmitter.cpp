@@ -10,8 +10,9 @@ GuardedTransmitter::GuardedTransmitter(std::unique_ptr<Transmitter> transmitter,
 
 std::optional<KeyFault> GuardedTransmitter::key(Clock::duration atMost)
 {
-    // Told first: should the host end between the two, the guard already knows.
-    m_guardFault = m_guard.keying(std::chrono::ceil<std::chrono::milliseconds>(atMost)).value_or("");
+    // Told first: should the host end between the two, the guard already knows. A guard that
+    // cannot be told leaves the keying to go on without it; its fault says why.
+    m_guard.keying(std::chrono::ceil<std::chrono::milliseconds>(atMost));
     std::optional<KeyFault> fault = m_transmitter->key(atMost);
     if (fault && !fault->mayHaveKeyed)
         m_guard.unkeyed();

@@ -21,12 +21,15 @@ public:
     std::optional<std::string> unkey() override;
     std::optional<std::string> unkeyAnew() override;
     std::optional<std::string> read(StationReading& reading) override { return m_transmitter->read(reading); }
-    std::string guardFault() const override { return m_guardFault; }
+    std::string guardFault() const override { return m_guard.fault(); }
+    void onGuardChanged(std::function<void(const std::string& fault)> listener) override
+    {
+        m_guard.onFaultChanged(std::move(listener));
+    }
 
 private:
     std::unique_ptr<Transmitter> m_transmitter;
     KeyingGuard m_guard;
-    std::string m_guardFault;
 };
 
 } // namespace tavrix

@@ -4,6 +4,8 @@
 #include "core/StationSettings.h"
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +21,18 @@ namespace tavrix {
 /// hears of each key and certain unkey over a socket; it learns of the host's end by the
 /// socket's closing, which the system does for any end. Ending this object closes the socket,
 /// and the guard ends with it once nothing is keyed.
+///
+/// Once started, a guard is always there: one that ends while this object lives (killed on its
+/// own, out of memory) is replaced at once by a thread of this object's, and the new guard is
+/// told of the keying under way with what is left of its bound. A guard that cannot be started,
+/// or that ends at its start, is tried again later, and fault() says why meanwhile.
 class KeyingGuard
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
     KeyingGuard(std::string program, TransmitterSettings settings);
+    /// Stops the thread that replaces the guard, then closes the socket.
     ~KeyingGuard();
     KeyingGuard(KeyingGuard&& other) noexcept;
     KeyingGuard& operator=(KeyingGuard&&) = delete;
@@ -37,7 +47,17 @@ public:
     void unkeyed();
 
     /// The guard's process, while one runs; 0 otherwise.
-    pid_t pid() const { return m_pid; }
+    pid_t pid() const;
+    /// Why no guard watches, in a line; empty while one does, or none was needed yet. A guard
+    /// started after a fault clears it once it has run a second.
+    std::string fault() const;
+    /// `listener` hears each change of fault(), on a thread of this object's or the caller's.
+    void onFaultChanged(std::function<void(const std::string& fault)> listener);
+
+    /// A guard that ended within this of its start ended at its start: it is tried again after
+    /// a wait that grows from this to kLongestRestartWait.
+    static constexpr std::chrono::seconds kSettleTime{1};
+    static constexpr std::chrono::seconds kLongestRestartWait{30};
 
     // What passes between host and guard.
     /// The guard's arguments for `settings`, and back.
@@ -48,14 +68,8 @@ public:
     static constexpr std::string_view kUnkeyedMessage = "unkeyed\n";
 
 private:
-    std::optional<std::string> start();
-    bool send(const std::string& message);
-    void stop();
-
-    std::string m_program;
-    TransmitterSettings m_settings;
-    int m_socket = -1;
-    pid_t m_pid = 0;
+    class Watch;
+    std::unique_ptr<Watch> m_watch;
 };
 
 } // namespace tavrix

@@ -5,6 +5,7 @@
 #include "core/KeyingPlan.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,9 @@ public:
     /// What is wrong with the guard that unkeys the transmitter should the host end while it
     /// is keyed; empty when it watches, or nothing needs it.
     virtual std::string guardFault() const { return {}; }
+    /// `listener` hears each change of guardFault(), also between calls to the transmitter, on
+    /// a thread that is not the caller's; it must not call back into the transmitter.
+    virtual void onGuardChanged(std::function<void(const std::string& fault)> /*listener*/) {}
 };
 
 /// For a station that keys by VOX, or sends sound only, with no rig to read.

@@ -7,6 +7,7 @@
 #include "core/IdScheduler.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -192,19 +193,22 @@ TEST(IdSchedulerCount, UserDefineKeepsTheCountUntilANewBeaconTime)
     }
 }
 
-TEST(IdSchedulerCount, ABeaconTimeOfZeroOrLessNeverIdentifies)
+TEST(IdSchedulerCount, ABeaconTimeBelowOneSecondCountsAsTheDefault)
 {
-    for (int stored : {0, -5}) {
+    // A beacon of 0 would count on for ever, "On" and never identifying.
+    for (int stored : {0, -5, std::numeric_limits<int>::min()}) {
         SCOPED_TRACE(stored);
         Counting c;
         c.schedule.setBeaconTime(stored);
-        EXPECT_EQ(c.schedule.beaconTime(), 0);
+        EXPECT_EQ(c.schedule.beaconTime(), 25);
         c.schedule.chooseInterval(Interval::UserDefined);
         c.schedule.on(at(0));
-        EXPECT_EQ(c.secondsToId(100), 0);
-        EXPECT_EQ(c.schedule.progress(at(c.now)).maximum, 1);
-        EXPECT_EQ(c.schedule.progress(at(c.now)).value, 1);
+        EXPECT_EQ(c.secondsToId(100), 25);
+        EXPECT_EQ(c.schedule.progress(at(c.now)).maximum, 25);
     }
+    Counting one(1);
+    EXPECT_EQ(one.secondsToId(), 1) << "the shortest beacon time";
+    EXPECT_EQ(one.secondsToId(), 1);
 }
 
 TEST(IdSchedulerCount, StateLineFollowsTheChoices)
@@ -320,17 +324,128 @@ TEST(IdSchedulerCount, AlignedIdsLandOnWholeMultiplesFromTheHour)
 {
     struct Case
     {
-        int intoHour, interval, expected;
+        double intoHour;
+        int interval;
+        double expected;
     };
     const Case cases[] = {
-        {200, 600, 200},  // turned on at 10:03:20: the first ID at 10:10:00
-        {0, 600, 0},      // on the hour
-        {3599, 600, 599}, // one second before the hour
-        {61, 7, 5},       // an interval that does not divide the hour starts again at it
-        {100, 0, 0},      // no interval
+        {200, 600, 400},     // turned on at 10:03:20: the first ID at 10:10:00
+        {0, 600, 600},       // on the hour: the next
+        {3599.5, 600, 0.5},  // half a second before the hour
+        {61, 7, 2},          // an interval that does not divide the hour...
+        {3598.5, 7, 1.5},    // ... starts again at it
+        {3600.4, 600, 1e-9}, // a leap second is the hour's last moment
+    };
+    const auto duration = [](double seconds) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     };
     for (const Case& c : cases)
-        EXPECT_EQ(secondsIntoAlignedInterval(c.intoHour, c.interval), c.expected) << c.intoHour << " " << c.interval;
+        EXPECT_EQ(untilAlignedMultiple(duration(c.intoHour), c.interval), duration(c.expected))
+            << c.intoHour << " " << c.interval;
+}
+
+/// A schedule aligned to a wall clock of its own, which the test steps, woken as the host wakes
+/// it: at its next wake, and at least every second. Each ID plays three seconds.
+struct AlignedRun
+{
+    static constexpr int kInterval = 60;
+    static constexpr double kPlays = 3;
+
+    IdScheduler schedule;
+    double now = 0;                     ///< seconds on the monotonic clock
+    double wallAtStart = 3 * 60 + 20.3; ///< the wall clock, past its hour, when turned on
+    double wallStep = 0;                ///< the steps so far
+    struct Id
+    {
+        double real; ///< when it started, on the monotonic clock
+        double wall; ///< and on the wall clock, past the hour
+    };
+    std::vector<Id> ids;
+
+    AlignedRun()
+    {
+        schedule.setBeaconTime(kInterval);
+        schedule.chooseInterval(Interval::UserDefined);
+        schedule.on(at(0));
+        align();
+    }
+    double wall() const
+    {
+        return std::fmod(std::fmod(wallAtStart + now + wallStep, 3600.0) + 3600.0, 3600.0);
+    }
+    void align()
+    {
+        schedule.followClock(
+            at(now), std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wall())));
+    }
+    /// Runs until `until` on the monotonic clock.
+    void runTo(double until)
+    {
+        while (now < until) {
+            const double next = std::chrono::duration<double>(*schedule.nextWake() - kStart).count();
+            now = std::min({next, now + 1, until});
+            if (now >= until)
+                break;
+            align();
+            if (schedule.advance(at(now)).due) {
+                const double start = now;
+                ids.push_back({start, wall()});
+                schedule.playing(at(start));
+                now += kPlays;
+                schedule.given(at(start), at(now));
+                align(); // as the ID's end is heard
+            }
+        }
+    }
+};
+
+TEST(IdSchedulerCount, AlignedIdsFollowTheWallClockThroughItsSteps)
+{
+    struct Case
+    {
+        const char* name;
+        double stepAt; ///< monotonic seconds
+        double step;   ///< seconds the wall clock jumps
+        bool madeUp;   ///< the first ID after the step comes at once, off the multiple
+    };
+    // Turned on at 10:03:20.3: IDs at 10:04:00 (39.7 s on), 10:05:00, 10:06:00, ...
+    const Case cases[] = {
+        {"no step", 0, 0, false},
+        {"forward, mid-interval", 70, 5.8, false},
+        {"back, mid-interval", 70, -5.8, false},
+        {"forward over the multiple awaited", 97.0, 6, true},
+        {"back, in the last second before the multiple", 99.5, -5.8, false},
+        {"back over the multiple just identified", 103.5, -8, false},
+        {"back an hour", 70, -3600, false},
+        {"forward across the hour", 70, 3600 - 4 * 60 - 20.3 - 70 + 57, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlignedRun run;
+        run.runTo(c.stepAt);
+        const std::size_t before = run.ids.size();
+        run.wallStep = c.step;
+        run.runTo(600);
+        ASSERT_GT(run.ids.size(), before + 3);
+        for (std::size_t i = 0; i < run.ids.size(); ++i) {
+            SCOPED_TRACE(i);
+            const AlignedRun::Id& id = run.ids[i];
+            // The clocks' milliseconds leave the double a hair short of a multiple now and then.
+            const double intoInterval = std::fmod(id.wall + 1e-6, AlignedRun::kInterval);
+            if (!(c.madeUp && i == before)) {
+                EXPECT_LT(intoInterval, 1.0) << "not on a whole multiple: " << id.wall;
+            }
+            if (i == 0)
+                continue;
+            // Never two in a row, and none left out.
+            const double gap = id.real - run.ids[i - 1].real;
+            EXPECT_GE(gap, AlignedRun::kInterval / 2.0) << "two IDs in a row";
+            EXPECT_LE(gap, AlignedRun::kInterval + std::min(std::abs(c.step), 10.0) + 1) << "an ID left out";
+        }
+        if (c.madeUp) {
+            EXPECT_LT(run.ids[before].real - c.stepAt, 1.0) << "the multiple stepped over is made up at once";
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,6 +47,10 @@ TEST(IniRead, FindsValuesAsTheProfileFunctionsDo)
         {"cut never splits a character", "[Settings]\nKey=" + splitCharacter + "\n", "Key", std::string(2046, 'x')},
         {"NUL bytes and junk", std::string("\0\0\xff[Set\0tings]\nKey=1\n", 20), "Key", std::nullopt},
         {"empty file", "", "Key", std::nullopt},
+        // As editors on Windows save it.
+        {"byte-order mark before the header", "\xEF\xBB\xBF[Settings]\r\nKey=v\r\n", "Key", "v"},
+        {"byte-order mark before the key", "\xEF\xBB\xBFKey=v\n[Settings]\n", "Key", std::nullopt},
+        {"byte-order mark later on is text", "[Other]\n\xEF\xBB\xBF[Settings]\nKey=v\n", "Key", std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -88,6 +92,12 @@ TEST(IniWrite, PlacesTheKeyAndKeepsEverythingElse)
         {"bytes beyond ASCII pass", "; Gr\xc3\xbc\xc3\x9f" "e\n[Settings]\nName=J\xc3\xbcrgen\n", "Name", "Zo\xc3\xab",
          "; Gr\xc3\xbc\xc3\x9f" "e\n[Settings]\nName=Zo\xc3\xab\n"},
         {"binary junk kept", std::string("\0\xff\n", 3), "A", "1", std::string("\0\xff\n[Settings]\nA=1\n", 18)},
+        // The mark stays in front, and the section it stood before is the one written to.
+        {"byte-order mark kept", "\xEF\xBB\xBF[Settings]\nTimer=Off\n", "Timer", "On",
+         "\xEF\xBB\xBF[Settings]\nTimer=On\n"},
+        {"byte-order mark, key added", "\xEF\xBB\xBF[Settings]\r\nA=1\r\n", "B", "2",
+         "\xEF\xBB\xBF[Settings]\r\nA=1\r\nB=2\r\n"},
+        {"byte-order mark alone", "\xEF\xBB\xBF", "A", "1", "\xEF\xBB\xBF[Settings]\nA=1\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

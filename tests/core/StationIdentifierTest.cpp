@@ -3,6 +3,7 @@
 // it plays, the report of one that was stopped, its line in the log, and the faults it shows.
 #include "core/StationIdentifier.h"
 
+#include "core/Error.h"
 #include "core/IdLog.h"
 #include "tests/support/Files.h"
 
@@ -46,7 +47,8 @@ protected:
     {
         test::writeFile(folder + "tavrix.ini",
                         "[Settings]\n" + settings + "CallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=3\n");
-        station = std::make_unique<StationIdentifier>(folder, announcer, [this] { return now; });
+        station = std::make_unique<StationIdentifier>(
+            folder, announcer, [this] { return now; }, wallNow);
         station->warned = [this](int seconds) { warnings.push_back(seconds); };
         station->testFailed = [this](const std::string& error) { testFailures.push_back(error); };
         const HostSettings stored = HostSettings::read(station->settings());
@@ -74,6 +76,7 @@ protected:
 
     std::string folder = test::makeTempFolder("station-identifier");
     StationIdentifier::Clock::time_point now = StationIdentifier::Clock::time_point() + std::chrono::hours(24);
+    StationIdentifier::WallNow wallNow = std::chrono::system_clock::now;
     FakeAnnouncer announcer;
     std::unique_ptr<StationIdentifier> station;
     std::vector<int> warnings;
@@ -454,6 +457,92 @@ TEST_F(StationIdentifierTest, StoredActivityModeNeedsARig)
     EXPECT_EQ(withRig.nextIdentification(), "Next ID: idle, until the station transmits");
     ticks(30);
     EXPECT_TRUE(announcer.started.empty()) << "silent while the station is idle";
+}
+
+TEST_F(StationIdentifierTest, ABeaconTimeTooShortToUseIsNeverTheInterval)
+{
+    for (const char* stored : {"0", "-5"}) {
+        SCOPED_TRACE(stored);
+        announcer.started.clear();
+        StationIdentifier& station = start("Beacon-Time=" + std::string(stored) + "\n");
+        // Read as the default, and said so in the title until a time is chosen.
+        const std::string note = "Stored beacon time " + std::string(stored) + " is not usable: 25 s used";
+        EXPECT_EQ(station.title(), "Beacon in Voice is On - " + note);
+        EXPECT_EQ(station.beaconTimeToPropose(), 25);
+        ticks(24);
+        EXPECT_TRUE(announcer.started.empty());
+        ticks(1);
+        EXPECT_EQ(announcer.started.size(), 1u) << "the default's ID";
+        station.finished(1, {});
+
+        // Nor is one chosen in the dialog: its OK is refused, and nothing changes.
+        const std::string before = test::readFile(folder + "tavrix.ini");
+        for (int chosen : {0, -1}) {
+            try {
+                station.acceptBeaconTime(chosen);
+                ADD_FAILURE() << chosen << " accepted";
+            } catch (const Error& error) {
+                EXPECT_STREQ(error.what(), "The beacon time must be at least 1 second");
+            }
+        }
+        EXPECT_EQ(test::readFile(folder + "tavrix.ini"), before);
+        EXPECT_EQ(station.title(), "Beacon in Voice is On - " + note);
+        station.acceptBeaconTime(1);
+        EXPECT_EQ(station.title(), "Beacon in Voice is On");
+        EXPECT_EQ(station.beaconTimeToPropose(), 1);
+    }
+}
+
+TEST_F(StationIdentifierTest, AlignedIdsFollowTheWallClockThroughItsSteps)
+{
+    // A wall clock of the test's own, 10:03:20.3 at the start, moving with the monotonic one
+    // but for the steps the test makes. IDs every 10 s: on any time zone's whole multiples.
+    using namespace std::chrono;
+    const system_clock::time_point wallAtStart = sys_days{2024y / March / 1} + 10h + 3min + 20300ms;
+    const auto monotonicAtStart = now;
+    system_clock::duration step{};
+    wallNow = [&] {
+        return wallAtStart + duration_cast<system_clock::duration>(now - monotonicAtStart) + step;
+    };
+    StationIdentifier& station = start("ID_Align=On\nBeacon-Time=10\n");
+
+    // Woken as the window wakes it, at its next wake and at least every second, until an ID
+    // starts: when it did, and its log line's time once it has played its 2 s.
+    struct Id
+    {
+        StationIdentifier::Clock::time_point started;
+        std::time_t logged;
+    };
+    const auto nextId = [&] {
+        for (int wakes = 0; wakes < 100 && !station.isAnnouncing(); ++wakes) {
+            now = std::min(*station.nextWake(), now + 1s);
+            station.wake();
+        }
+        const auto started = now;
+        now += 2s;
+        station.finished(static_cast<int>(announcer.started.size()), {});
+        return Id{started, idlog::readNewestFirst(folder + std::string(idlog::kFileName)).front().time};
+    };
+    const Id first = nextId();
+    EXPECT_EQ(first.started - monotonicAtStart, 9700ms) << "at 10:03:30";
+    EXPECT_EQ(first.logged % 10, 0);
+    const Id second = nextId();
+    EXPECT_EQ(second.started - first.started, 10s);
+
+    // Forward 3.3 s in mid-interval: the next ID at the next multiple, 3.3 s sooner.
+    now += 3s;
+    station.wake();
+    step += 3300ms;
+    const Id third = nextId();
+    EXPECT_EQ(third.logged % 10, 0);
+    EXPECT_EQ(third.started - second.started, 10s - 3300ms);
+
+    // Back 4 s as it ends: its multiple comes round again, and is not identified again.
+    step -= 4s;
+    const Id fourth = nextId();
+    EXPECT_EQ(fourth.logged % 10, 0);
+    EXPECT_EQ(fourth.logged - third.logged, 10);
+    EXPECT_EQ(fourth.started - third.started, 14s) << "an interval and the step";
 }
 
 } // namespace

@@ -81,9 +81,9 @@ private slots:
     void closeStoresTheChoices();
     void announcementsPlayTheLettersInOrder();
     void testSoundLeavesTheCountAlone();
-    void negativeBeaconTimeNeverAnnounces();
+    void negativeBeaconTimeCountsAsTheDefault();
     void beaconDialogProposesStoresAndRestarts();
-    void beaconDialogRejectsAnEmptyField();
+    void beaconDialogRejectsAnEmptyFieldAndZero();
     void menuCommandsDriveTheCycle();
     void theWakeTimerCountsOneASecond();
 
@@ -342,13 +342,17 @@ void HostWindowTest::testSoundLeavesTheCountAlone()
     QCOMPARE(host.schedule().count(), 8);
 }
 
-void HostWindowTest::negativeBeaconTimeNeverAnnounces()
+void HostWindowTest::negativeBeaconTimeCountsAsTheDefault()
 {
     tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=-5\n");
     QVERIFY(host.startUp());
-    tick(30);
+    QCOMPARE(host.windowTitle(),
+             QStringLiteral("Beacon in Voice is On - Stored beacon time -5 is not usable: 25 s used"));
+    tick(24);
     QCOMPARE(m_player.count(), std::size_t(0));
-    QCOMPARE(progressBar(host)->value(), progressBar(host)->maximum()); // shows full
+    QCOMPARE(progressBar(host)->maximum(), 25);
+    tick();
+    QTRY_COMPARE(m_player.count(), std::size_t(1));
 }
 
 void HostWindowTest::beaconDialogProposesStoresAndRestarts()
@@ -380,24 +384,36 @@ void HostWindowTest::beaconDialogProposesStoresAndRestarts()
     }
 }
 
-void HostWindowTest::beaconDialogRejectsAnEmptyField()
+void HostWindowTest::beaconDialogRejectsAnEmptyFieldAndZero()
 {
-    tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nBeacon-Time=25\n");
-    QVERIFY(host.startUp());
-    bool stayedOpen = false;
-    QTimer::singleShot(0, [&] {
-        beaconDialog(host)->secondsEdit->clear();
-        QTest::mouseClick(beaconDialog(host)->okButton, Qt::LeftButton);
-        stayedOpen = beaconDialog(host)->isVisible();
-        QTest::mouseClick(beaconDialog(host)->cancelButton, Qt::LeftButton);
-    });
-    host.chooseUserDefined();
-    QVERIFY(stayedOpen);
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("'' is not a valid integer value."));
-    QCOMPARE(tavrix::SettingsFile(iniPath()).readInteger("Settings", "Beacon-Time", 0), 25);
-    QVERIFY(action(host, "userDefinedAction")->isChecked());
-    QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
+    struct Case
+    {
+        const char* typed;
+        QString message;
+    };
+    // A beacon of 0 would never identify.
+    for (const Case& row : {Case{"", "'' is not a valid integer value."},
+                            Case{"0", "The beacon time must be at least 1 second."},
+                            Case{"000", "The beacon time must be at least 1 second."}}) {
+        tavrix::HostWindow& host = makeHost("[Settings]\nCallSign=Q1AB\nBeacon-Time=25\n");
+        QVERIFY(host.startUp());
+        m_boxes->clear();
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            beaconDialog(host)->secondsEdit->clear();
+            QTest::keyClicks(beaconDialog(host)->secondsEdit, QString::fromLatin1(row.typed));
+            QTest::mouseClick(beaconDialog(host)->okButton, Qt::LeftButton);
+            stayedOpen = beaconDialog(host)->isVisible();
+            QTest::mouseClick(beaconDialog(host)->cancelButton, Qt::LeftButton);
+        });
+        host.chooseUserDefined();
+        QVERIFY2(stayedOpen, row.typed);
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QCOMPARE(m_boxes->shown()[0].text, row.message);
+        QCOMPARE(tavrix::SettingsFile(iniPath()).readInteger("Settings", "Beacon-Time", 0), 25);
+        QVERIFY(action(host, "userDefinedAction")->isChecked());
+        QCOMPARE(host.windowTitle(), QStringLiteral("ID is Off"));
+    }
 }
 
 void HostWindowTest::menuCommandsDriveTheCycle()

@@ -8,10 +8,15 @@
 #include "tests/support/RigProxy.h"
 #include "tests/support/XvfbServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 using tavrix::KeyingGuard;
@@ -143,6 +148,93 @@ TEST(KeyingGuardTest, AGuardThatDiedIsStartedAgainAndAMissingOneIsOneLine)
     ASSERT_TRUE(why.has_value());
     EXPECT_NE(why->find("/nonexistent/tavrix-guard"), std::string::npos) << *why;
     EXPECT_EQ(why->find('\n'), std::string::npos) << *why;
+}
+
+TEST(KeyingGuardTest, AGuardThatEndsIsReplacedAtOnceAndToldOfTheKeyingUnderWay)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    struct Case
+    {
+        const char* name;
+        std::chrono::milliseconds bound;
+        bool unkeyedFirst; ///< the host's unkey got through before the kill: the rig is the operator's
+        bool hostEnds;     ///< the host then ends, as by SIGKILL; otherwise the bound runs out
+    };
+    for (const Case c : {Case{"keyed, then the host ends", 60s, false, true},
+                         Case{"keyed, and the bound runs out", 2500ms, false, false},
+                         Case{"idle, then the host ends", 60s, true, true}}) {
+        SCOPED_TRACE(c.name);
+        std::optional<KeyingGuard> guard(std::in_place, TAVRIX_GUARD, catThrough(rig.address()));
+        ASSERT_EQ(guard->keying(c.bound), std::nullopt);
+        const auto keyed = std::chrono::steady_clock::now();
+        ASSERT_TRUE(rig.setKeyed(true));
+        if (c.unkeyedFirst)
+            guard->unkeyed();
+        const pid_t first = guard->pid();
+        ::kill(first, SIGKILL); // as the OOM killer would
+        ASSERT_TRUE(waitFor([&] { return guard->pid() != first && guard->pid() != 0; }, 2)) << "not replaced";
+        EXPECT_TRUE(waitFor([&] { return ended(first); }, 5));
+        const pid_t second = guard->pid();
+        EXPECT_EQ(rig.isKeyed(), true) << "the replacement undid a keying it was told of";
+        if (c.hostEnds)
+            guard.reset();
+        if (c.unkeyedFirst) {
+            EXPECT_TRUE(waitFor([&] { return ended(second); }, 5)) << "the guard stayed";
+            EXPECT_EQ(rig.isKeyed(), true) << "the operator's keying undone";
+            ASSERT_TRUE(rig.setKeyed(false));
+            continue;
+        }
+        EXPECT_TRUE(waitFor([&] { return rig.isKeyed() == false; }, c.hostEnds ? 1.0 : 10.0)) << "left keyed";
+        if (c.hostEnds) {
+            EXPECT_TRUE(waitFor([&] { return ended(second); }, 5)) << "the guard stayed";
+        } else {
+            EXPECT_GT(std::chrono::steady_clock::now() - keyed, c.bound - 500ms) << "the bound was not kept";
+            EXPECT_FALSE(ended(second)) << "the guard ended with its host still there";
+        }
+    }
+}
+
+TEST(KeyingGuardTest, AGuardThatCannotRunIsAFaultAndIsTriedAgainAtLengtheningWaits)
+{
+    DummyRig rig;
+    ASSERT_TRUE(rig.running()) << "rigctld did not start";
+    // A guard program that ends as soon as it starts, counting its starts.
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("tavrix-guard-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string program = folder + "/tavrix-guard", starts = folder + "/starts";
+    std::ofstream(program) << "#!/bin/sh\necho >> '" << starts << "'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const auto countStarts = [&] {
+        std::ifstream in(starts);
+        return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+    };
+
+    std::vector<std::string> told;
+    std::mutex toldMutex;
+    {
+        KeyingGuard guard(program, catThrough(rig.address()));
+        guard.onFaultChanged([&](const std::string& fault) {
+            const std::lock_guard lock(toldMutex);
+            told.push_back(fault);
+        });
+        const auto first = std::chrono::steady_clock::now();
+        guard.keying(10s);
+        const std::string why = "The transmitter guard " + program + " ended at its start";
+        ASSERT_TRUE(waitFor([&] { return guard.fault() == why; }, 5)) << guard.fault();
+        // Tried again after 1 s, then 2 s, ...: not a process a moment.
+        ASSERT_TRUE(waitFor([&] { return countStarts() >= 3; }, 20)) << "not tried again";
+        EXPECT_GT(std::chrono::steady_clock::now() - first, 2500ms) << "tried again without a pause";
+        EXPECT_EQ(guard.fault(), why);
+        const std::lock_guard lock(toldMutex);
+        EXPECT_EQ(told, std::vector<std::string>{why}) << "told once";
+    }
+    KeyingGuard missing("/nonexistent/tavrix-guard", catThrough(rig.address()));
+    const auto why = missing.keying(10s);
+    ASSERT_TRUE(why.has_value());
+    EXPECT_EQ(missing.fault(), *why);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every program against a settings file it cannot use (a folder in its place, binary junk, a
 // 50 MB file): each starts or refuses cleanly, with the window or box its start-up calls for,
-// and none crashes or hangs.
+// and none crashes or hangs. And against one it must use though it looks odd: a file saved on
+// Windows, byte-order mark first.
+#include "core/IdLog.h"
 #include "tests/support/Files.h"
 #include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace fs = std::filesystem;
 using namespace tavrix::test;
@@ -86,6 +89,72 @@ TEST(HostileSettings, EveryProgramStartsOrRefusesCleanly)
         hostStandIn.destroyWindow(presence);
         fs::remove_all(dir);
     }
+}
+
+/// How many lines of `text` match `pattern` whole.
+std::size_t linesMatching(const std::string& text, const std::string& pattern)
+{
+    const std::regex line("^" + pattern + "\r?$", std::regex::multiline);
+    return static_cast<std::size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), line), {}));
+}
+
+TEST(HostileSettings, AFileThatBeginsWithAByteOrderMarkIsReadAndWrittenByEveryProgram)
+{
+    XvfbServer x;
+    ASSERT_TRUE(x.running());
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const std::string dir = makeTempFolder("tavrix-bom");
+    ASSERT_FALSE(dir.empty());
+    for (const char* program : {"tavrix", "quellor", "sorpeli", "mivune", "swr", "pomarit"})
+        fs::create_symlink(fs::path(PROGRAMS_DIR) / program, dir + program);
+    const std::string kMark = "\xEF\xBB\xBF";
+    writeFile(dir + "tavrix.ini", kMark + "[Settings]\r\nCallSign=Q1XY\r\nTimer=On\r\nBeacon=On\r\n"
+                                          "Beacon-Time=2\r\nSound_Type=CC\r\nSWRTop=120\r\nSWRLeft=140\r\n");
+
+    Process host({dir + "tavrix"}, dir);
+    // No first-run prompt: the call sign and the ID's choices are read.
+    ASSERT_TRUE(waitFor([] { return findWindow(kHostWindow).has_value(); }, 30))
+        << "no host window" << (mappedWindowTitled("Information") ? ": it asks for the call sign" : "");
+    const auto hostTitle = [] {
+        const auto window = findWindow(kHostWindow);
+        return window ? window->title : std::string();
+    };
+    EXPECT_TRUE(waitFor([&] { return hostTitle().starts_with("Beacon in CW is On"); }, 10)) << hostTitle();
+    EXPECT_FALSE(mappedWindowTitled("Information"));
+    // It identifies (there is no sound card here: the log has the attempt all the same).
+    EXPECT_TRUE(waitFor([&] { return !tavrix::idlog::readNewestFirst(dir + "tavrix-id.log").empty(); }, 20))
+        << "no identification";
+
+    // Each tool finds the call sign (the one that needs none shows it in its caption), and the
+    // one with stored places opens there.
+    const std::pair<const char*, const char*> tools[] = {{"swr", "SWR Calculator"},
+                                                         {"pomarit", "Radio Horizon Calculator"},
+                                                         {"mivune", "Harmonics Calculator"},
+                                                         {"quellor", "Ohm's Law Calculator"},
+                                                         {"sorpeli", "Sorpeli for Q1XY"}};
+    X11Client client;
+    for (const auto& [program, title] : tools) {
+        SCOPED_TRACE(program);
+        Process tool({dir + program}, dir);
+        ASSERT_TRUE(waitFor([&] { return mappedWindowTitled(title); }, 30)) << "no window, or not its own";
+        if (std::string(program) == "swr") {
+            EXPECT_EQ(client.position(windowId({.title = title})), std::make_pair(140, 120));
+        }
+        closeWindow(windowId({.title = title}));
+        EXPECT_EQ(tool.wait(30), 0);
+    }
+    closeWindow(findWindow(kHostWindow)->id);
+    EXPECT_EQ(host.wait(30), 0);
+
+    // Each program wrote its keys into the one section: none doubled, none lost.
+    const std::string after = readFile(dir + "tavrix.ini");
+    EXPECT_EQ(linesMatching(after, "\\[Settings\\]") + linesMatching(after, kMark + "\\[Settings\\]"), 1u)
+        << after;
+    for (const char* key : {"CallSign", "Timer", "Beacon", "Sound_Type", "IDTop", "SWRTop", "RHTop", "HarTop",
+                            "OhmTop", "BPTop"})
+        EXPECT_EQ(linesMatching(after, std::string(key) + "=.*"), 1u) << key << " in\n" << after;
+    EXPECT_EQ(linesMatching(after, "Timer=On"), 1u) << after;
+    fs::remove_all(dir);
 }
 
 } // namespace
