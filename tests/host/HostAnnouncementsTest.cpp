@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -73,6 +74,38 @@ struct KeyingRecord
         std::lock_guard lock(mutex);
         return events;
     }
+};
+
+/// A recording player whose sounds are as long as it takes to play them, so that the host gives
+/// them that long before it cuts them off, and which tells whether it is playing now.
+class LastingPlayer : public tavrix::test::RecordingPlayer
+{
+public:
+    void lasts(std::chrono::milliseconds length)
+    {
+        takeTime(length);
+        m_length = length.count();
+    }
+    bool playing() const { return m_playing > 0; }
+
+    std::optional<std::string> play(const std::vector<tavrix::Sound>& sounds, const Options& options) override
+    {
+        ++m_playing;
+        const struct Done
+        {
+            std::atomic<int>& playing;
+            ~Done() { --playing; }
+        } done{m_playing};
+        return RecordingPlayer::play(sounds, options);
+    }
+    Clock::duration lengthOf(const std::vector<tavrix::Sound>&) override
+    {
+        return std::chrono::milliseconds(m_length.load());
+    }
+
+private:
+    std::atomic<long long> m_length = 0;
+    std::atomic<int> m_playing = 0;
 };
 
 class RecordedTransmitter : public tavrix::Transmitter
@@ -198,7 +231,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_boxes;
-    tavrix::test::RecordingPlayer m_player;
+    LastingPlayer m_player;
     tavrix::test::ManualClock m_clock;
     KeyingRecord m_keying;
     std::unique_ptr<tavrix::HostWindow> m_host;
@@ -209,7 +242,7 @@ void HostAnnouncementsTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_boxes = std::make_unique<ScriptedDialogs>();
     m_player.clear();
-    m_player.takeTime(0ms);
+    m_player.lasts(0ms);
     m_player.failWith(std::nullopt);
     m_player.throwWith(std::nullopt);
     std::lock_guard lock(m_keying.mutex);
@@ -232,18 +265,18 @@ void HostAnnouncementsTest::cleanup()
 void HostAnnouncementsTest::theWindowAnswersWhileTheCountStandsStill()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\n");
-    m_player.takeTime(10000ms);
+    m_player.lasts(10000ms);
     tickToTheAnnouncement(host);
     QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(1), kPatience);
 
-    // The event loop runs: a timer set now fires at once, not after the sound, which has most
-    // of its ten seconds still to go.
-    QElapsedTimer clock;
-    clock.start();
-    bool fired = false;
-    QTimer::singleShot(10, [&] { fired = true; });
+    // The event loop runs: a timer set now fires while the sound still plays, not after it.
+    bool fired = false, duringTheSound = false;
+    QTimer::singleShot(10, [&] {
+        fired = true;
+        duringTheSound = m_player.playing();
+    });
     QTRY_VERIFY_WITH_TIMEOUT(fired, kPatience);
-    QVERIFY2(clock.elapsed() < 5000, "the window waited for the sound");
+    QVERIFY2(duringTheSound, "the window waited for the sound");
     QVERIFY(host.isAnnouncing());
 
     // Ticks that come while the call sign plays do not count.
@@ -274,8 +307,8 @@ void HostAnnouncementsTest::commandsStopTheAnnouncementAndUnkey()
     tavrix::HostWindow& host =
         startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nPTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:1\n"
                   "PTT_Lead=0\nPTT_Tail=0\n");
-    // Far longer than any wait below: a sound that goes on after the command fails the test.
-    m_player.takeTime(60000ms);
+    // Far longer than any wait below: only the command can have cut it by then.
+    m_player.lasts(60000ms);
     tickToTheAnnouncement(host);
     QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(1), kPatience);
     QCOMPARE(m_keying.read(), std::vector<std::string>{"key"});
@@ -494,7 +527,7 @@ void HostAnnouncementsTest::everyIdentificationIsLogged()
     QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     // One cut short by Off had keyed the transmitter: its line says it was stopped.
     m_keying.keyFault.reset();
-    m_player.takeTime(5000ms);
+    m_player.lasts(60000ms);
     tickToTheAnnouncement(host);
     QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(3), kPatience);
     child<QAction>(host, "offAction")->trigger();
@@ -521,7 +554,7 @@ void HostAnnouncementsTest::everyIdentificationIsLogged()
     m_host.reset();
     std::filesystem::remove(folder() + "tavrix-id.log");
     m_player.clear();
-    m_player.takeTime(200ms);
+    m_player.lasts(200ms);
     tavrix::HostWindow& beacon = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=1\n");
     beacon.testSound();
     pass(beacon); // while the test plays
