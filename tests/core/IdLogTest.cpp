@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace tavrix;
@@ -113,22 +112,24 @@ TEST(IdLog, ALineCutShortIsEndedBeforeTheNextAndALockHeldElsewhereIsGivenUp)
     ASSERT_EQ(idlog::readNewestFirst(path).size(), 1u) << "the cut line is no entry; the new one whole";
 
     // A program that holds the lock and never lets go: the writer gives up after a few seconds.
+    // The holder says over a pipe when it has the lock.
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
     const pid_t holder = ::fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
         const int fd = ::open(path.c_str(), O_RDWR);
-        ::flock(fd, LOCK_EX);
+        if (::flock(fd, LOCK_EX) != 0)
+            ::_exit(1);
+        (void)!::write(held[1], "y", 1);
         ::pause();
         ::_exit(0);
     }
-    for (int look = 0; look < 500; ++look) { // until the holder has it
-        const int fd = ::open(path.c_str(), O_RDWR);
-        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        ::close(fd);
-        if (!free)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ::close(held[1]);
+    char locked = 0;
+    const ssize_t told = ::read(held[0], &locked, 1); // until the holder has it, or has ended
+    ::close(held[0]);
+    ASSERT_EQ(told, 1) << "the holder could not take the lock";
     const auto started = std::chrono::steady_clock::now();
     try {
         idlog::append(path, kEntry);

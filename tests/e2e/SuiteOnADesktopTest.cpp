@@ -3,6 +3,7 @@
 // server with a system tray (trayer) and a sound server that plays in real time, driven with
 // the keyboard and the mouse through xdotool. Every window met on the way is saved as a picture
 // in the build's "screenshots" folder.
+#include "core/IdLog.h"
 #include "core/SettingsFile.h"
 #include "tests/support/Files.h"
 #include "tests/support/PulseNullSink.h"
@@ -135,7 +136,9 @@ protected:
         writeFile(m_dir + "tavrix.ini", settings);
         m_host = std::make_unique<Process>(std::vector<std::string>{m_dir + "tavrix"}, m_dir);
         ASSERT_TRUE(waitFor([] { return hostWindow() != 0; }, 30)) << "the host did not come up";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // its tray icon docks
+        X11Client client;
+        ASSERT_TRUE(waitFor([&] { return client.dockedIcon("tavrix").has_value(); }, 30))
+            << "the host's tray icon never docked";
     }
 
     // Opens the tray icon's menu with the right mouse button and types `keys` into it.
@@ -155,7 +158,8 @@ protected:
             << "no tray icon";
         runProgram({"xdotool", "mousemove", std::to_string(icon->first), std::to_string(icon->second),
                     "click", "3"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(waitFor([] { return findWindow(popupMenuOf("tavrix")).has_value(); }, 20))
+            << "the tray menu did not open";
         if (!picture.empty())
             screenshot(0, picture);
         std::vector<std::string> command{"xdotool", "key", "--delay", "250"};
@@ -185,7 +189,7 @@ TEST_F(SuiteOnADesktop, TheStateLineFollowsTheMenusAndTheTrayMenu)
     screenshot(host, "host");
 
     auto titleBecomes = [](const std::string& title) {
-        return waitFor([&] { return hostTitle() == title; }, 5);
+        return waitFor([&] { return hostTitle() == title; }, 20);
     };
     typeKeys(host, {"alt+s", "t", "o"}); // Settings, Turn On/Off, On
     EXPECT_TRUE(titleBecomes("ID in Voice is On")) << hostTitle();
@@ -197,10 +201,10 @@ TEST_F(SuiteOnADesktop, TheStateLineFollowsTheMenusAndTheTrayMenu)
     // User Define shows the Beacon Time dialog; cancelled, the beacon interval stays chosen.
     typeKeys(host, {"alt+s", "i", "Return"});
     EXPECT_TRUE(titleBecomes("Beacon in Voice is On")) << hostTitle();
-    ASSERT_TRUE(waitFor([] { return mappedWindow("Beacon Time") != 0; }, 5)) << "no Beacon Time dialog";
+    ASSERT_TRUE(waitFor([] { return mappedWindow("Beacon Time") != 0; }, 20)) << "no Beacon Time dialog";
     screenshot(mappedWindow("Beacon Time"), "beacon-time");
     typeKeys(mappedWindow("Beacon Time"), {"Escape"});
-    EXPECT_TRUE(waitFor([] { return mappedWindow("Beacon Time") == 0; }, 5));
+    EXPECT_TRUE(waitFor([] { return mappedWindow("Beacon Time") == 0; }, 20));
     typeKeys(host, {"alt+s", "s", "c"}); // Sound Type, CW
     EXPECT_TRUE(titleBecomes("Beacon in CW is On")) << hostTitle();
     typeKeys(host, {"alt+s", "i", "Down", "Return"}); // 10 Minutes
@@ -225,20 +229,19 @@ TEST_F(SuiteOnADesktop, TheStateLineFollowsTheMenusAndTheTrayMenu)
           std::tuple{"l", "ID Log", "id-log"}}) {
         SCOPED_TRACE(title);
         typeKeys(host, {"alt+s", key});
-        ASSERT_TRUE(waitFor([&] { return mappedWindow(title) != 0; }, 5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(waitFor([&] { return mappedWindow(title) != 0; }, 20));
         // Keyed by CAT through a rigctld, for the picture: nothing is stored without OK.
         if (std::string(picture) == "transmitter")
             typeKeys(mappedWindow(title), {"Down", "Tab", "Tab", "Down"});
         screenshot(mappedWindow(title), picture);
         typeKeys(mappedWindow(title), {"Escape"});
-        EXPECT_TRUE(waitFor([&] { return mappedWindow(title) == 0; }, 5));
+        EXPECT_TRUE(waitFor([&] { return mappedWindow(title) == 0; }, 20));
     }
     EXPECT_EQ(settings().readString("Settings", "CallSign", ""), "Q1XY") << "a cancelled box changes nothing";
 
     // Exit from the tray menu stores what was chosen.
     trayMenu({"Up", "Return"});
-    EXPECT_EQ(m_host->wait(10), 0);
+    EXPECT_EQ(m_host->wait(30), 0);
     const tavrix::SettingsFile stored = settings();
     EXPECT_EQ(stored.readString("Settings", "Timer", ""), "On");
     EXPECT_EQ(stored.readString("Settings", "Beacon", ""), "Off");
@@ -290,7 +293,6 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
         X11Client client;
         EXPECT_EQ(client.position(window), std::make_pair(tool.left, tool.top))
             << "placed where it was closed";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (!tool.entry.empty())
             typeKeys(window, tool.entry);
         screenshot(window, tool.picture);
@@ -299,8 +301,8 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
         const int left = 400 + 20 * place, top = 300 + 10 * place++;
         runProgram({"xdotool", "windowmove", "--sync", std::to_string(window), std::to_string(left),
                     std::to_string(top)});
-        EXPECT_TRUE(waitFor([&] { return client.position(window) == std::make_pair(left, top); }, 5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(waitFor([&] { return client.position(window) == std::make_pair(left, top); }, 20));
+        // The server tells the tool of its move before the close asked after it: no wait between.
         closeWindow(window);
         const std::string topKey = std::string(tool.prefix) + "Top",
                           leftKey = std::string(tool.prefix) + "Left";
@@ -309,17 +311,17 @@ TEST_F(SuiteOnADesktop, ToolsStartedFromTheHostFindItAndKeepTheirPlaces)
                 return settings().readInteger("Settings", topKey, 0) == top &&
                        settings().readInteger("Settings", leftKey, 0) == left;
             },
-            10))
+            30))
             << "its place was not stored";
-        EXPECT_TRUE(waitFor([&] { return mappedWindow(tool.title) == 0; }, 10));
+        EXPECT_TRUE(waitFor([&] { return mappedWindow(tool.title) == 0; }, 30));
     }
 
     // A program outside the suite that is not there: the host says so and runs on.
     typeKeys(host, {"alt+p", "e"});
-    ASSERT_TRUE(waitFor([] { return mappedWindow("Tavrix") != 0; }, 10)) << "no error box";
+    ASSERT_TRUE(waitFor([] { return mappedWindow("Tavrix") != 0; }, 20)) << "no error box";
     screenshot(mappedWindow("Tavrix"), "error-box");
     typeKeys(mappedWindow("Tavrix"), {"Return"});
-    EXPECT_TRUE(waitFor([] { return mappedWindow("Tavrix") == 0; }, 5));
+    EXPECT_TRUE(waitFor([] { return mappedWindow("Tavrix") == 0; }, 20));
     EXPECT_TRUE(m_host->running());
     EXPECT_EQ(settings().readString("Settings", "CallSign", ""), "Q1XY")
         << "the tools left the host's keys alone";
@@ -348,8 +350,14 @@ TEST_F(SuiteOnADesktop, AnIdentificationPlaysEachLetterInTurnWhateverItsFile)
     const std::string capture = m_dir + "capture.raw";
     s_sink->startRecording(capture, kRate);
     typeKeys(hostWindow(), {"alt+s", "t", "o"});
-    EXPECT_TRUE(waitFor([] { return hostTitle() == "Beacon in CW is On"; }, 5)) << hostTitle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(8500)); // two cycles of three seconds
+    EXPECT_TRUE(waitFor([] { return hostTitle() == "Beacon in CW is On"; }, 20)) << hostTitle();
+    // Two cycles of three seconds: each announcement is logged once it has ended. Then the ID
+    // goes off, so that no third one plays on into what is heard.
+    const std::string log = m_dir + "tavrix-id.log";
+    EXPECT_TRUE(waitFor([&] { return tavrix::idlog::readNewestFirst(log).size() >= 2; }, 60))
+        << "two announcements were due";
+    typeKeys(hostWindow(), {"alt+s", "t", "f"});
+    EXPECT_TRUE(waitFor([] { return hostTitle() == "ID is Off"; }, 20)) << hostTitle();
     s_sink->stopRecording();
 
     const std::vector<short> samples = readSamples(capture);
@@ -365,12 +373,16 @@ TEST_F(SuiteOnADesktop, AnIdentificationPlaysEachLetterInTurnWhateverItsFile)
         }
         EXPECT_EQ(tones, std::vector<int>(std::begin(expected), std::end(expected)));
     }
-    // One announcement every three seconds: it plays for 1.6 s, the tick that fell due meanwhile
-    // comes as soon as it ends, and the next cycle ends on the ticks' own grid.
-    EXPECT_NEAR(heard[1][0].start - heard[0][0].start, 3.0, 0.1);
+    // One announcement a cycle of three seconds: it plays for 1.6 s, the tick that fell due
+    // meanwhile comes as soon as it ends, and the next cycle ends on the ticks' own grid. Far
+    // from both faults, a second ID straight after the first (1.6 s) and a cycle missed (6 s),
+    // whatever a loaded machine adds to either start; installed_host_bench measures the drift.
+    const double spacing = heard[1][0].start - heard[0][0].start;
+    EXPECT_GT(spacing, 2.3);
+    EXPECT_LT(spacing, 4.5);
     EXPECT_TRUE(m_host->running());
     closeWindow(hostWindow());
-    EXPECT_EQ(m_host->wait(10), 0);
+    EXPECT_EQ(m_host->wait(30), 0);
 }
 
 } // namespace

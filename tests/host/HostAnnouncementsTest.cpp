@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -49,6 +50,10 @@ using Shown = ScriptedDialogs::Shown;
 using tavrix::test::child;
 
 namespace {
+
+/// How long a test waits for what it expects, in milliseconds: what takes a moment normally may
+/// take a hundred times as long under the sanitisers on two busy cores.
+constexpr int kPatience = 10000;
 
 /// What the host asked of its transmitter, in order; shared by the transmitters it makes.
 struct KeyingRecord
@@ -69,6 +74,38 @@ struct KeyingRecord
         std::lock_guard lock(mutex);
         return events;
     }
+};
+
+/// A recording player whose sounds are as long as it takes to play them, so that the host gives
+/// them that long before it cuts them off, and which tells whether it is playing now.
+class LastingPlayer : public tavrix::test::RecordingPlayer
+{
+public:
+    void lasts(std::chrono::milliseconds length)
+    {
+        takeTime(length);
+        m_length = length.count();
+    }
+    bool playing() const { return m_playing > 0; }
+
+    std::optional<std::string> play(const std::vector<tavrix::Sound>& sounds, const Options& options) override
+    {
+        ++m_playing;
+        const struct Done
+        {
+            std::atomic<int>& playing;
+            ~Done() { --playing; }
+        } done{m_playing};
+        return RecordingPlayer::play(sounds, options);
+    }
+    Clock::duration lengthOf(const std::vector<tavrix::Sound>&) override
+    {
+        return std::chrono::milliseconds(m_length.load());
+    }
+
+private:
+    std::atomic<long long> m_length = 0;
+    std::atomic<int> m_playing = 0;
 };
 
 class RecordedTransmitter : public tavrix::Transmitter
@@ -167,7 +204,7 @@ private:
         const std::size_t played = m_player.count();
         pass(host, 600s);
         // A sound that takes no time may have come and gone by the time this looks.
-        QTRY_VERIFY_WITH_TIMEOUT(host.isAnnouncing() || m_player.count() > played, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(host.isAnnouncing() || m_player.count() > played, kPatience);
     }
     /// Waits until the rig has been read `count` more times.
     void waitForReadings(int count = 2)
@@ -177,7 +214,7 @@ private:
             return m_keying.reads;
         };
         const int target = reads() + count;
-        QTRY_VERIFY_WITH_TIMEOUT(reads() >= target, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(reads() >= target, kPatience);
     }
     static tavrix::TrayIcon* trayOf(tavrix::HostWindow& host) { return child<tavrix::TrayIcon>(host, "tray"); }
 
@@ -194,7 +231,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_boxes;
-    tavrix::test::RecordingPlayer m_player;
+    LastingPlayer m_player;
     tavrix::test::ManualClock m_clock;
     KeyingRecord m_keying;
     std::unique_ptr<tavrix::HostWindow> m_host;
@@ -205,7 +242,7 @@ void HostAnnouncementsTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_boxes = std::make_unique<ScriptedDialogs>();
     m_player.clear();
-    m_player.takeTime(0ms);
+    m_player.lasts(0ms);
     m_player.failWith(std::nullopt);
     m_player.throwWith(std::nullopt);
     std::lock_guard lock(m_keying.mutex);
@@ -228,17 +265,18 @@ void HostAnnouncementsTest::cleanup()
 void HostAnnouncementsTest::theWindowAnswersWhileTheCountStandsStill()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\n");
-    m_player.takeTime(3000ms);
+    m_player.lasts(10000ms);
     tickToTheAnnouncement(host);
-    QTRY_COMPARE(m_player.count(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(1), kPatience);
 
-    // The event loop runs: a timer set now fires at once, not after the sound.
-    QElapsedTimer clock;
-    clock.start();
-    bool fired = false;
-    QTimer::singleShot(10, [&] { fired = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(fired, 1000);
-    QVERIFY2(clock.elapsed() < 1000, "the window waited for the sound");
+    // The event loop runs: a timer set now fires while the sound still plays, not after it.
+    bool fired = false, duringTheSound = false;
+    QTimer::singleShot(10, [&] {
+        fired = true;
+        duringTheSound = m_player.playing();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(fired, kPatience);
+    QVERIFY2(duringTheSound, "the window waited for the sound");
     QVERIFY(host.isAnnouncing());
 
     // Ticks that come while the call sign plays do not count.
@@ -248,7 +286,7 @@ void HostAnnouncementsTest::theWindowAnswersWhileTheCountStandsStill()
     QCOMPARE(host.schedule().count(), before);
 
     // Of the ticks missed, one counts as soon as the sound ends, as a late tick would.
-    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), 10000 + kPatience);
     QCOMPARE(host.schedule().count(), 1);
     pass(host);
     QCOMPARE(host.schedule().count(), 2);
@@ -269,9 +307,10 @@ void HostAnnouncementsTest::commandsStopTheAnnouncementAndUnkey()
     tavrix::HostWindow& host =
         startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nPTT_Method=CAT\nRig_Model=2\nRig_Port=127.0.0.1:1\n"
                   "PTT_Lead=0\nPTT_Tail=0\n");
-    m_player.takeTime(10000ms);
+    // Far longer than any wait below: only the command can have cut it by then.
+    m_player.lasts(60000ms);
     tickToTheAnnouncement(host);
-    QTRY_COMPARE(m_player.count(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(1), kPatience);
     QCOMPARE(m_keying.read(), std::vector<std::string>{"key"});
 
     QAction* action = command == "off"     ? child<QAction>(host, "offAction")
@@ -281,9 +320,9 @@ void HostAnnouncementsTest::commandsStopTheAnnouncementAndUnkey()
     QElapsedTimer clock;
     clock.start();
     action->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m_player.stopped() == 1, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_keying.read().size() >= 2, 2000);
-    QVERIFY2(clock.elapsed() < 2000, "the sound went on after the command");
+    QTRY_VERIFY_WITH_TIMEOUT(m_player.stopped() == 1, kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(m_keying.read().size() >= 2, kPatience);
+    QVERIFY2(clock.elapsed() < 2 * kPatience, "the sound went on after the command");
     QCOMPARE(m_keying.read()[1], std::string("unkey"));
 
     if (command == "off") {
@@ -295,7 +334,7 @@ void HostAnnouncementsTest::commandsStopTheAnnouncementAndUnkey()
         QVERIFY(!host.isAnnouncing());
     } else if (command == "test") {
         // The test plays in place of the cut announcement, which counts as given.
-        QTRY_COMPARE(m_player.count(), std::size_t(2));
+        QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(2), kPatience);
         QVERIFY(host.isAnnouncing());
         QCOMPARE(host.schedule().count(), 0);
     } else {
@@ -315,7 +354,7 @@ void HostAnnouncementsTest::eachAnnouncementIsKeyedWithTheStoredSettings()
                   "PTT_Lead=20\nPTT_Tail=10\nSound_Device=testcap\nSound_Level=40\n");
     for (int round = 0; round < 2; ++round) {
         tickToTheAnnouncement(host);
-        QTRY_VERIFY(!host.isAnnouncing());
+        QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     }
     QCOMPARE(m_keying.read(), (std::vector<std::string>{"key", "unkey", "key", "unkey"}));
     // One connection, kept from one announcement to the next.
@@ -329,7 +368,7 @@ void HostAnnouncementsTest::aFileWithoutStationKeysPlaysAsBefore()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\n");
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_player.outputs(), std::vector<tavrix::SoundOutput>{tavrix::SoundOutput{}});
     QVERIFY(m_keying.read().empty());
     QVERIFY(m_keying.made.empty());
@@ -344,14 +383,14 @@ void HostAnnouncementsTest::faultsShowInTheStateDuringTheCycleAndInABoxForATest(
     m_keying.keyFault = tavrix::KeyFault{"/dev/ttyS9 does not exist", false};
 
     tickToTheAnnouncement(host);
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     const QString fault = QString::fromStdString(missing) + " Keying failed: /dev/ttyS9 does not exist";
     QCOMPARE(host.windowTitle(), "ID in Voice is On - " + fault);
     QVERIFY(trayOf(host)->icon()->toolTip().endsWith(fault));
     QVERIFY2(m_boxes->shown().isEmpty(), "a box over the operator's work");
 
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].type, Shown::Type::Error);
     QCOMPARE(m_boxes->shown()[0].text, QString::fromStdString(missing));
@@ -362,8 +401,8 @@ void HostAnnouncementsTest::faultsShowInTheStateDuringTheCycleAndInABoxForATest(
     pass(host, 29s);
     QCOMPARE(m_player.count(), std::size_t(2));
     pass(host, 1s);
-    QTRY_COMPARE(m_player.count(), std::size_t(3));
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(3), kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
     QCOMPARE(trayOf(host)->icon()->toolTip(), QStringLiteral("Left Click-Tavrix, Right Click-Options\nNext ID in 600 s"));
 }
@@ -398,7 +437,7 @@ void HostAnnouncementsTest::theSoundDeviceDialogStoresTheChoiceAndTestsIt()
     QVERIFY(ini.find("Sound_Level=30\n") != std::string::npos);
 
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_player.outputs().back(), chosen);
 }
 
@@ -427,7 +466,7 @@ void HostAnnouncementsTest::theHostPlaysOnTheChosenDeviceAtTheChosenLevel()
     tavrix::HostWindow host(folder(), player);
     QVERIFY(host.startUp());
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QVERIFY(host.stationFault().isEmpty());
     const auto played = device.readPlayed();
     QVERIFY(played);
@@ -441,12 +480,12 @@ void HostAnnouncementsTest::morseAtTheOperatorsSpeedIsMadeByTheHost()
 {
     tavrix::HostWindow& host = startHost("[Settings]\nCallSign=Q1AB\nSound_Type=CC\nCW_WPM=12\nCW_Pitch=600\n");
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_player.played(), (std::vector<std::vector<std::string>>{{"<samples>"}}));
     // Voice still plays the recorded letters.
     host.chooseVoice();
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_player.played()[1].size(), std::size_t(4));
 }
 
@@ -471,7 +510,7 @@ void HostAnnouncementsTest::theCwDialogStoresTheStyleAndTestsIt()
     const std::string ini = tavrix::test::readFile(folder() + "tavrix.ini");
     QVERIFY(ini.find("CW_WPM=12\n") != std::string::npos);
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_player.played()[1], std::vector<std::string>{"<samples>"});
 }
 
@@ -482,19 +521,19 @@ void HostAnnouncementsTest::everyIdentificationIsLogged()
                   "Rig_Port=127.0.0.1:1\nPTT_Lead=0\nPTT_Tail=0\n");
     const std::time_t before = std::time(nullptr);
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     m_keying.keyFault = tavrix::KeyFault{"rigctld at 127.0.0.1:1: connection refused", false};
     tickToTheAnnouncement(host);
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     // One cut short by Off had keyed the transmitter: its line says it was stopped.
     m_keying.keyFault.reset();
-    m_player.takeTime(5000ms);
+    m_player.lasts(60000ms);
     tickToTheAnnouncement(host);
-    QTRY_COMPARE(m_player.count(), std::size_t(3));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(3), kPatience);
     child<QAction>(host, "offAction")->trigger();
 
     // The lines are written away from the window's thread.
-    QTRY_COMPARE(logged().size(), std::size_t(3));
+    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), std::size_t(3), kPatience);
     const auto entries = logged();
     QCOMPARE(entries[2].reason, std::string("test"));
     QCOMPARE(entries[2].keying, std::string("keyed"));
@@ -515,13 +554,13 @@ void HostAnnouncementsTest::everyIdentificationIsLogged()
     m_host.reset();
     std::filesystem::remove(folder() + "tavrix-id.log");
     m_player.clear();
-    m_player.takeTime(200ms);
+    m_player.lasts(200ms);
     tavrix::HostWindow& beacon = startHost("[Settings]\nCallSign=Q1AB\nTimer=On\nBeacon=On\nBeacon-Time=1\n");
     beacon.testSound();
     pass(beacon); // while the test plays
-    QTRY_COMPARE(m_player.count(), std::size_t(2));
-    QTRY_VERIFY(!beacon.isAnnouncing());
-    QTRY_COMPARE(logged().size(), std::size_t(2));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(2), kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(!beacon.isAnnouncing(), kPatience);
+    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), std::size_t(2), kPatience);
     QCOMPARE(logged()[1].reason, std::string("test"));
     QCOMPARE(logged()[0].reason, std::string("interval"));
 }
@@ -584,7 +623,7 @@ void HostAnnouncementsTest::activityNeedsARigAndIsStored()
     QVERIFY(!child<QAction>(bare, "activityAction")->isChecked());
     QVERIFY2(child<QAction>(bare, "activityAction")->text().contains(QStringLiteral("Station Sensing")), qPrintable(child<QAction>(bare, "activityAction")->text()));
     tickToTheAnnouncement(bare);
-    QTRY_VERIFY(!bare.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!bare.isAnnouncing(), kPatience);
     m_host.reset();
     m_player.clear();
     {
@@ -599,10 +638,11 @@ void HostAnnouncementsTest::activityNeedsARigAndIsStored()
     child<QAction>(host, "activityAction")->trigger();
     QVERIFY(child<QAction>(host, "activityAction")->isChecked());
     QVERIFY(tavrix::test::readFile(folder() + "tavrix.ini").find("ID_Mode=Activity") != std::string::npos);
-    // Idle: the ten minutes run out and nothing is said.
+    // Idle: the ten minutes run out and nothing is said, while the rig is read on.
     for (int i = 0; i < 700; ++i)
         pass(host);
-    QTest::qWait(300);
+    waitForReadings();
+    QVERIFY(!host.isAnnouncing());
     QCOMPARE(m_player.count(), std::size_t(0));
     QVERIFY(trayOf(host)->icon()->toolTip().contains(QStringLiteral("idle")));
     QVERIFY2(m_keying.read().empty(), "a VOX station is never keyed");
@@ -632,9 +672,9 @@ void HostAnnouncementsTest::stationSensingChoosesWhereTransmissionsAreSensed()
     QVERIFY(ini.find("TX_Sense=Line\n") != std::string::npos);
     QVERIFY(ini.find("TX_Port=/dev/tavrix-no-such-port\n") != std::string::npos);
     // The ID is on: the host watches the line, and says why it cannot.
-    QTRY_VERIFY_WITH_TIMEOUT(host.windowTitle().contains(
-                                 QStringLiteral("Sensing transmissions failed: /dev/tavrix-no-such-port does not exist")),
-                             3000);
+    QTRY_VERIFY_WITH_TIMEOUT(host.windowTitle().contains(QStringLiteral(
+                                 "Sensing transmissions failed: /dev/tavrix-no-such-port does not exist")),
+                             kPatience);
 }
 
 void HostAnnouncementsTest::theRulesDialogChoosesAnAdministration()
@@ -662,9 +702,9 @@ void HostAnnouncementsTest::theRulesDialogChoosesAnAdministration()
     pass(host, 5s);
     QCOMPARE(m_player.count(), std::size_t(0));
     rigSays(false, false);
-    QTRY_COMPARE(m_player.count(), std::size_t(1));
-    QTRY_VERIFY(!host.isAnnouncing());
-    QTRY_COMPARE(logged().size(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(1), kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
+    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), std::size_t(1), kPatience);
     QCOMPARE(logged().at(0).reason, std::string("start"));
 }
 
@@ -682,10 +722,10 @@ void HostAnnouncementsTest::aDueIdentificationWaitsForABusyChannel()
     QCOMPARE(host.schedule().count(), 0);
     pass(host);
     rigSays(false, false);
-    QTRY_COMPARE(m_player.count(), std::size_t(1));
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(1), kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(host.schedule().count(), 1);
-    QTRY_COMPARE(logged().size(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), std::size_t(1), kPatience);
     const auto entries = logged();
     QCOMPARE(entries[0].reason, std::string("interval"));
     QCOMPARE(entries[0].channel, std::string("waited 1s"));
@@ -698,8 +738,10 @@ void HostAnnouncementsTest::aDueIdentificationWaitsForABusyChannel()
     }
     waitForReadings();
     pass(host, 599s);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(2), 5000);
-    QTRY_VERIFY(host.windowTitle().contains(QStringLiteral("Reading the rig failed: rigctld at 127.0.0.1:1")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(2), kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        host.windowTitle().contains(QStringLiteral("Reading the rig failed: rigctld at 127.0.0.1:1")),
+        kPatience);
 }
 
 void HostAnnouncementsTest::activityIdentifiesAfterTheStationsOwnTransmissions()
@@ -730,14 +772,14 @@ void HostAnnouncementsTest::activityIdentifiesAfterTheStationsOwnTransmissions()
     QCOMPARE(notices.last(), QStringLiteral("Identification overdue"));
     QCOMPARE(m_player.count(), std::size_t(0));
     rigSays(false, false);
-    QTRY_COMPARE(m_player.count(), std::size_t(1));
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(1), kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     // Nothing sent since: no more IDs.
     for (int i = 0; i < 60; ++i)
         pass(host);
     waitForReadings();
     QCOMPARE(m_player.count(), std::size_t(1));
-    QTRY_COMPARE(logged().size(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), std::size_t(1), kPatience);
     QCOMPARE(logged().at(0).reason, std::string("interval"));
     QCOMPARE(notices.count(QStringLiteral("Identification overdue")), 1);
     m_host.reset();
@@ -755,13 +797,13 @@ void HostAnnouncementsTest::activityIdentifiesAfterTheStationsOwnTransmissions()
     waitForReadings();
     QVERIFY2(m_player.count() == 1, "the closing ID came before the quiet time");
     pass(again, 1s);
-    QTRY_COMPARE(m_player.count(), std::size_t(2));
-    QTRY_VERIFY(!again.isAnnouncing());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(2), kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(!again.isAnnouncing(), kPatience);
     for (int i = 0; i < 700; i += 10)
         pass(again, 10s);
     waitForReadings();
     QCOMPARE(m_player.count(), std::size_t(2));
-    QTRY_COMPARE(logged().size(), std::size_t(2));
+    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), std::size_t(2), kPatience);
     const auto entries = logged();
     QCOMPARE(entries[0].reason, std::string("closing"));
     QCOMPARE(entries[0].keying, std::string("keyed"));
@@ -783,20 +825,20 @@ void HostAnnouncementsTest::aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain()
     }
     tickToTheAnnouncement(host);
     const QString mayBeKeyed = QStringLiteral("Transmitter may be keyed: rigctld at 127.0.0.1:4532 does not answer");
-    QTRY_VERIFY(host.windowTitle().contains(mayBeKeyed));
+    QTRY_VERIFY_WITH_TIMEOUT(host.windowTitle().contains(mayBeKeyed), kPatience);
     QVERIFY(trayOf(host)->icon()->toolTip().contains(mayBeKeyed));
     QCOMPARE(notices, QStringList{mayBeKeyed});
 
     // Nothing keys it meanwhile: the sound goes out alone, and its line says why.
     host.testSound();
-    QTRY_COMPARE(m_player.count(), std::size_t(2));
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(2), kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QVERIFY(host.windowTitle().contains(mayBeKeyed));
-    QTRY_COMPARE(logged().size(), std::size_t(2));
+    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), std::size_t(2), kPatience);
     QVERIFY2(logged()[0].keying.starts_with("failed: not keyed, as the transmitter may still be keyed"),
              logged()[0].keying.c_str());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!host.windowTitle().contains(mayBeKeyed), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!host.windowTitle().contains(mayBeKeyed), kPatience);
     QVERIFY(!trayOf(host)->icon()->toolTip().contains(mayBeKeyed));
     QCOMPARE(m_keying.read(),
              (std::vector<std::string>{"key", "unkey", "unkey anew", "unkey anew", "unkey anew", "unkey anew"}));
@@ -804,7 +846,7 @@ void HostAnnouncementsTest::aTransmitterThatMayBeKeyedIsShownAndUnkeyedAgain()
 
     // Unkeyed for certain, it is keyed again.
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_keying.read().back(), std::string("unkey"));
     QCOMPARE(m_keying.read().at(m_keying.read().size() - 2), std::string("key"));
 }
@@ -816,15 +858,15 @@ void HostAnnouncementsTest::anExceptionInTheMiddleOfAnIdentificationUnkeysAndThe
                   "PTT_Lead=0\nPTT_Tail=0\n");
     m_player.throwWith("std::bad_alloc");
     tickToTheAnnouncement(host);
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_keying.read(), (std::vector<std::string>{"key", "unkey"}));
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On - The announcement failed: std::bad_alloc"));
-    QTRY_COMPARE(logged().size(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), std::size_t(1), kPatience);
     QCOMPARE(logged()[0].outcome, std::string("failed: The announcement failed: std::bad_alloc"));
 
     m_player.throwWith(std::nullopt);
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_keying.read().size(), std::size_t(4));
     QCOMPARE(host.windowTitle(), QStringLiteral("ID in Voice is On"));
 }
@@ -842,7 +884,7 @@ void HostAnnouncementsTest::theTransmitterDialogsTestKeysAsTheIdentificationsDo(
         shown = true;
         const auto test = [&] {
             dialog->testButton->click();
-            QTRY_VERIFY_WITH_TIMEOUT(dialog->testButton->isEnabled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->testButton->isEnabled(), kPatience);
             results << dialog->testResultLabel->text();
         };
         test();
@@ -858,7 +900,8 @@ void HostAnnouncementsTest::theTransmitterDialogsTestKeysAsTheIdentificationsDo(
             std::lock_guard lock(m_keying.mutex);
             m_keying.unkeysToFail = 0;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!host.windowTitle().startsWith(QStringLiteral("Transmitter may be keyed")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!host.windowTitle().startsWith(QStringLiteral("Transmitter may be keyed")),
+                                 kPatience);
         test();
         dialog->cancelButton->click();
     });

@@ -42,6 +42,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// How long a test waits for what it expects, in milliseconds: room for the sanitisers on two
+// busy cores.
+constexpr int kPatience = 10000;
+
 QAction* action(const tavrix::HostWindow& host, const char* name)
 {
     return child<QAction>(host, name);
@@ -315,7 +319,7 @@ void HostCommandsTest::beaconTimeOkMidCycleRestartsTheCount()
     tick(9);
     QCOMPARE(m_player.count(), std::size_t(0));
     tick();
-    QTRY_COMPARE(m_player.count(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.count(), std::size_t(1), kPatience);
 }
 
 void HostCommandsTest::launcherStartsFindsAndReports()
@@ -341,8 +345,9 @@ void HostCommandsTest::launcherStartsFindsAndReports()
         }
     };
     QCOMPARE(outcome("swr"), std::string("started"));
-    QVERIFY(tavrix::test::waitFor([&] { return QFile::exists(QString::fromStdString(marker)); }, 5));
-    QTRY_COMPARE(tavrix::test::readFile(marker), working.path().toStdString() + "\n"); // the host's working directory
+    QVERIFY(tavrix::test::waitFor([&] { return QFile::exists(QString::fromStdString(marker)); }, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(tavrix::test::readFile(marker), working.path().toStdString() + "\n",
+                              kPatience); // the host's working directory
     QCOMPARE(outcome("utc"), std::string("Error opening utc: 13."));
     QCOMPARE(outcome("mivune"), std::string("Unable to locate mivune"));
     // Found only through "." or the working directory's own folder on the search path: refused.

@@ -12,6 +12,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -33,7 +34,7 @@ std::optional<QPoint> dockedIconCentre()
 std::optional<QPoint> settledDockedIconCentre()
 {
     std::optional<QPoint> last;
-    for (int read = 0; read < 50; ++read) {
+    for (int read = 0; read < 100; ++read) { // twenty seconds at most
         const std::optional<QPoint> now = dockedIconCentre();
         if (now && now == last)
             return now;
@@ -61,30 +62,35 @@ void HostTrayTest::minimizeHidesIntoTheTrayAndAClickBringsItBack()
     tavrix::HostWindow host(dir.path().toStdString() + "/", player);
     QVERIFY(host.startUp());
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(QTest::qWaitForWindowExposed(&host, 10000));
 
     // No tray: a minimized host stays an ordinary window, reachable from the desktop.
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
     host.showMinimized();
-    QTest::qWait(200);
+    QVERIFY(host.isMinimized());
+    // The host hides from a zero timer set as it was minimized: once a zero timer set after it
+    // has fired, so has the host's.
+    bool settled = false;
+    QTimer::singleShot(0, [&] { settled = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(settled, 10000);
     QVERIFY(host.isVisible());
 
     tavrix::test::Process trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                                   "--height", "24", "--SetDockType", "true", "--transparent", "false"},
                                  ".", "/dev/null");
-    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(dockedIconCentre().has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dockedIconCentre().has_value(), 20000);
 
     host.showNormal();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(QTest::qWaitForWindowExposed(&host, 10000));
     host.showMinimized();
-    QTRY_VERIFY(!host.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isVisible(), 10000);
 
     const std::optional<QPoint> icon = settledDockedIconCentre();
     QVERIFY(icon.has_value());
     QVERIFY(tavrix::test::runProgram(
         {"xdotool", "mousemove", std::to_string(icon->x()), std::to_string(icon->y()), "click", "1"}));
-    QTRY_VERIFY_WITH_TIMEOUT(host.isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(host.isVisible(), 10000);
     QVERIFY(!host.isMinimized());
 }
 

@@ -33,6 +33,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// How long a test waits for what it expects, in milliseconds: room for the sanitisers on two
+// busy cores.
+constexpr int kPatience = 10000;
+
 QAction* action(const tavrix::HostWindow& host, const char* name)
 {
     return child<QAction>(host, name);
@@ -315,7 +319,7 @@ void HostWindowTest::announcementsPlayTheLettersInOrder()
     tick(2);
     QCOMPARE(m_player.count(), std::size_t(0));
     tick();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_player.count(), std::size_t(1));
     const std::string v = folder() + "wav_v/";
     QCOMPARE(m_player.played()[0], (std::vector<std::string>{v + "QV.wav", v + "1V.wav", v + "XV.wav", v + "yV.wav"}));
@@ -324,7 +328,7 @@ void HostWindowTest::announcementsPlayTheLettersInOrder()
 
     host.chooseCw();
     pass(3s); // a late wake counts every second it missed
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     const std::string c = folder() + "wav_c/";
     QCOMPARE(m_player.played()[1], (std::vector<std::string>{c + "qC.wav", c + "1C.wav", c + "xC.wav", c + "yC.wav"}));
 }
@@ -335,7 +339,7 @@ void HostWindowTest::testSoundLeavesTheCountAlone()
     QVERIFY(host.startUp());
     pass(7s);
     host.testSound();
-    QTRY_VERIFY(!host.isAnnouncing());
+    QTRY_VERIFY_WITH_TIMEOUT(!host.isAnnouncing(), kPatience);
     QCOMPARE(m_player.played(), (std::vector<std::vector<std::string>>{{"/tmp/id.wav"}}));
     QCOMPARE(host.schedule().count(), 7);
     tick();
@@ -475,7 +479,7 @@ void HostWindowTest::theWakeTimerCountsOneASecond()
     QElapsedTimer elapsed;
     elapsed.start();
     host.turnOn();
-    QTRY_COMPARE_WITH_TIMEOUT(host.schedule().count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(host.schedule().count(), 2, kPatience);
     QVERIFY2(elapsed.elapsed() >= 1900, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(progressBar(host)->value(), 2);
     host.turnOff();

@@ -6,10 +6,8 @@
 #include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
 
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace fs = std::filesystem;
 using namespace tavrix::test;
@@ -47,7 +45,6 @@ TEST(InstalledSuite, EachUserGetsAFolderOfTheirOwn)
     ASSERT_TRUE(waitFor([] { return hostWindow() != 0; }, 30)) << "the host did not come up";
     EXPECT_TRUE(fs::is_symlink(own / "tavrix"));
     EXPECT_TRUE(fs::is_symlink(own / "wav_v"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     closeWindow(hostWindow());
     EXPECT_EQ(host.wait(15), 0);
     EXPECT_EQ(tavrix::SettingsFile((own / "tavrix.ini").string()).readString("Settings", "Timer", ""), "Off");

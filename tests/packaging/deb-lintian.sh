@@ -2,15 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package from a build, as `cpack -G DEB` does, and checks it with lintian:
 # no error and no warning. Also checks that the packaged changelog's newest entry is the
-# package's version. Skips (77) where lintian is not installed.
+# package's version. Fails, saying so, where lintian is not installed (scripts/setup.sh installs it).
 # Usage: deb-lintian.sh <cpack> <build folder>
 set -euo pipefail
 cpack=$1
 build=$2
 
 if ! command -v lintian >/dev/null; then
-  echo "lintian is not installed"
-  exit 77
+  echo "lintian is not installed: the package cannot be checked (apt-get install lintian)"
+  exit 1
 fi
 
 work=$(mktemp -d)

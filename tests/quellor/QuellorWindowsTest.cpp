@@ -43,6 +43,10 @@ using Shown = ScriptedDialogs::Shown;
 
 namespace {
 
+// How long a test waits for what it expects, in milliseconds: room for the sanitisers on two
+// busy cores.
+constexpr int kPatience = 10000;
+
 std::unique_ptr<OhmsLawWindow> shownWindow(std::span<const unsigned char> picture = tavrix::quellor::formulaWheelJpeg())
 {
     auto window = std::make_unique<OhmsLawWindow>(picture);
@@ -462,7 +466,7 @@ void QuellorWindowsTest::aClickBesideTheFormulasDoesNothing()
         QTest::mouseClick(window->wheelPicture, Qt::LeftButton, {}, place);
     // Just outside a formula's rectangle is outside too.
     QTest::mouseClick(window->wheelPicture, Qt::LeftButton, {}, QPoint(205, 100));
-    QTest::qWait(30);
+    QCoreApplication::processEvents(); // whatever a click might have posted
     QVERIFY(!opened);
     QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(window->wheelArea->childAt(QPoint(20, 200)), window->wheelPicture);
@@ -684,11 +688,13 @@ void QuellorWindowsTest::aHotspotOnItsOwn()
 
     // Moved, the hot-spot is painted anew and the frame follows.
     spot->move(100, 100);
-    QTRY_COMPARE(spot->bar(tavrix::HotspotBox::TopBar)->geometry(), QRect(98, 98, 24, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(spot->bar(tavrix::HotspotBox::TopBar)->geometry(), QRect(98, 98, 24, 2),
+                              kPatience);
 
     // The colour shows at the next paint.
     spot->setColor(Qt::red);
-    QTRY_COMPARE(spot->bar(tavrix::HotspotBox::RightBar)->fillColor(), QColor(Qt::red));
+    QTRY_COMPARE_WITH_TIMEOUT(spot->bar(tavrix::HotspotBox::RightBar)->fillColor(), QColor(Qt::red),
+                              kPatience);
 
     // Clicks inside the rectangle only.
     int clicks = 0;
@@ -720,8 +726,8 @@ void QuellorWindowsTest::aFlashingHotspot()
     spot->setFlashTime(100);
     QVERIFY(spot->flashTimer()->isActive());
     QCOMPARE(spot->flashTimer()->interval(), 100);
-    QTRY_VERIFY_WITH_TIMEOUT(!left->isSolid(), 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(left->isSolid(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!left->isSolid(), kPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(left->isSolid(), kPatience);
 
     spot->setFlashTime(-5);
     QVERIFY(!spot->flashTimer()->isActive());

@@ -116,7 +116,10 @@ TEST(SettingsUnderLoad, SixProgramsWritingAtOnceLoseNothing)
                 const std::uint32_t window = windowOf(program);
                 const int left = 100 + round % 500, top = 40 + 100 * static_cast<int>(index);
                 client.move(window, left, top);
-                waitFor([&] { return client.position(window) == std::make_pair(left, top); }, 5);
+                if (!waitFor([&] { return client.position(window) == std::make_pair(left, top); }, 30)) {
+                    failures.add(where + ": the window did not move");
+                    return;
+                }
                 closeWindow(window);
                 // One close in ten the program is killed in the middle of it; what it stores
                 // then is not known, but nobody else's keys may suffer.

@@ -111,7 +111,7 @@ void SuiteHelpersTest::errorsEscapingAnyHandlerReachTheErrorBox()
     bool later = false;
     QTimer::singleShot(0, [] { throw tavrix::Error("Unable to write to /x/tavrix.ini"); });
     QTimer::singleShot(5, [&] { later = true; });
-    QTRY_VERIFY(later); // the program carried on after the error
+    QTRY_VERIFY_WITH_TIMEOUT(later, 10000); // the program carried on after the error
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].text, QStringLiteral("Unable to write to /x/tavrix.ini."));
 

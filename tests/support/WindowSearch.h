@@ -28,3 +28,15 @@ std::optional<ui::X11Window> findWindow(const WantedWindow& wanted);
 std::uint32_t windowId(const WantedWindow& wanted);
 
 } // namespace tavrix::test
+
+namespace tavrix::test {
+
+/// A menu that `program` has popped up (the menu bar's, a tray icon's): Qt titles and classes
+/// its popups after the program.
+WantedWindow popupMenuOf(const std::string& program);
+
+/// True once a window manager has framed `window` and told it the size of its frame
+/// (_NET_FRAME_EXTENTS): what the window learns of its frame, it has been sent by then.
+bool framedByWindowManager(std::uint32_t window);
+
+} // namespace tavrix::test

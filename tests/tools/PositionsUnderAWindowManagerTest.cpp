@@ -7,10 +7,8 @@
 #include "tests/support/WindowSearch.h"
 #include "tests/support/XvfbServer.h"
 
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace fs = std::filesystem;
 using namespace tavrix::test;
@@ -44,15 +42,19 @@ TEST(PositionsUnderAWindowManager, StayPutFromRunToRun)
         SCOPED_TRACE(run);
         Process swr({std::string(PROGRAMS_DIR) + "/swr"}, dir);
         ASSERT_TRUE(waitFor([] { return mappedWindowOfClass(tavrix::windowclass::kTool.name, "SWR Calculator") != 0; }, 30));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // framed and placed by the manager
-        closeWindow(mappedWindowOfClass(tavrix::windowclass::kTool.name, "SWR Calculator"));
+        const std::uint32_t window = mappedWindowOfClass(tavrix::windowclass::kTool.name, "SWR Calculator");
+        // Closed only once it sits in its frame: the tool has then been told of the frame too.
+        ASSERT_TRUE(waitFor([&] { return framedByWindowManager(window); }, 20)) << "never framed";
+        closeWindow(window);
         ASSERT_EQ(swr.wait(15), 0);
         const tavrix::SettingsFile settings(dir + "tavrix.ini");
         EXPECT_EQ(settings.readInteger("Settings", "SWRTop", 0), 100);
         EXPECT_EQ(settings.readInteger("Settings", "SWRLeft", 0), 120);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    closeWindow(mappedWindowOfClass(tavrix::windowclass::kHost.name, "ID is Off"));
+    const std::uint32_t hostWindow = mappedWindowOfClass(tavrix::windowclass::kHost.name, "ID is Off");
+    ASSERT_TRUE(waitFor([&] { return framedByWindowManager(hostWindow); }, 20))
+        << "the host was never framed";
+    closeWindow(hostWindow);
     ASSERT_EQ(host.wait(15), 0);
     const tavrix::SettingsFile settings(dir + "tavrix.ini");
     EXPECT_EQ(settings.readInteger("Settings", "IDTop", 0), 300);

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 using namespace tavrix::test;
@@ -157,8 +156,8 @@ TEST_F(ToolsOnX11, EachToolKeepsItsOwnPosition)
     EXPECT_EQ(host.position(pomaritWindow), std::make_pair(300, 70));
 
     runProgram({"xdotool", "windowmove", "--sync", std::to_string(swrWindow), "400", "200"});
-    EXPECT_TRUE(waitFor([&] { return host.position(swrWindow) == std::make_pair(400, 200); }, 5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the tool takes note of its move
+    EXPECT_TRUE(waitFor([&] { return host.position(swrWindow) == std::make_pair(400, 200); }, 10));
+    // The server tells the tool of its move before the close asked after it: no wait between.
     closeWindow(swrWindow);
     closeWindow(pomaritWindow);
     EXPECT_EQ(swr->wait(15), 0);
