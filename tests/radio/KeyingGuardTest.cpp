@@ -8,7 +8,6 @@
 #include "tests/support/RigProxy.h"
 #include "tests/support/XvfbServer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -84,13 +83,14 @@ TEST(KeyingGuardTest, UnkeysWhenItsHostEndsWhileKeyedAndOnlyThen)
                 guard.unkeyed();
         } // the socket closes, as it does when the host ends in any way
         if (c.unkeyedFirst) {
-            std::this_thread::sleep_for(500ms);
-            EXPECT_EQ(rig.isKeyed(), true);
+            // Once the guard has gone, nothing of it can unkey any more.
+            EXPECT_TRUE(waitFor([&] { return ended(pid); }, 10)) << "the guard stayed";
+            EXPECT_EQ(rig.isKeyed(), true) << "the guard undid a keying not its own";
             ASSERT_TRUE(rig.setKeyed(false));
         } else {
-            EXPECT_TRUE(waitFor([&] { return rig.isKeyed() == false; }, 1.0)) << "still keyed";
+            EXPECT_TRUE(waitFor([&] { return rig.isKeyed() == false; }, 3)) << "still keyed";
+            EXPECT_TRUE(waitFor([&] { return ended(pid); }, 10)) << "the guard stayed";
         }
-        EXPECT_TRUE(waitFor([&] { return ended(pid); }, 5)) << "the guard stayed";
     }
 }
 
@@ -98,14 +98,18 @@ TEST(KeyingGuardTest, EndsAKeyingThatOutlastsItsBoundWhileTheHostRunsOn)
 {
     DummyRig rig;
     ASSERT_TRUE(rig.running()) << "rigctld did not start";
-    KeyingGuard guard(TAVRIX_GUARD, catThrough(rig.address()));
+    RigProxy link(rig.port());
+    ASSERT_TRUE(link.running());
+    KeyingGuard guard(TAVRIX_GUARD, catThrough(link.address()));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_EQ(guard.keying(400ms), std::nullopt);
+        // The guard reads the rig only to read its own unkey back: the next round keys after that.
+        const int readsBefore = link.pttReads();
         ASSERT_TRUE(rig.setKeyed(true));
         EXPECT_TRUE(waitFor([&] { return rig.isKeyed() == false; }, 3)) << "left keyed past the bound";
         EXPECT_FALSE(ended(guard.pid())) << "the guard ended with its host still there";
-        std::this_thread::sleep_for(300ms); // the guard reads the rig back after its unkey
+        EXPECT_TRUE(waitFor([&] { return link.pttReads() > readsBefore; }, 10)) << "the unkey was not read back";
     }
     guard.unkeyed();
 }
